@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <spawn.h>
 #include <sstream>
@@ -168,23 +169,27 @@ std::vector<Violation> RunTogether(const std::string& folder, const std::string&
     // Every byte a change may set belongs to one key: the keys share none.
     std::map<size_t, std::string> ownerOf;
     std::map<std::string, Owned> owned;
-    const auto claim = [&](const std::string& owner, const std::string& key, const Effect& effect) {
+    // The key that already owns a byte this one's change sets, or nothing.
+    const auto claim = [&](const std::string& owner, const std::string& key,
+                           const Effect& effect) -> std::optional<std::string> {
         owned[key].owner = owner;
         owned[key].key = key;
         for (const auto& [at, value] : effect) {
             static_cast<void>(value);
             const auto [it, fresh] = ownerOf.emplace(at, key);
             if (!fresh && it->second != key)
-                return false;
+                return it->second;
         }
-        return true;
+        return std::nullopt;
     };
     for (const auto& [which, effect] : effects)
-        if (!claim("trevolinctl", which.first, effect))
-            violations.push_back({0, "the keys " + which.first + " and " + ownerOf.begin()->second + " share bytes"});
-    for (const auto& [which, effect] : windowEffects)
-        if (!claim("the window", "key " + std::to_string(which.first), effect))
-            violations.push_back({0, "the window's key " + std::to_string(which.first) + " shares bytes"});
+        if (const auto other = claim("trevolinctl", which.first, effect))
+            violations.push_back({0, "the keys " + which.first + " and " + *other + " share bytes"});
+    for (const auto& [which, effect] : windowEffects) {
+        const std::string key = "key " + std::to_string(which.first);
+        if (const auto other = claim("the window", key, effect))
+            violations.push_back({0, "the window's " + key + " and " + *other + " share bytes"});
+    }
     if (!violations.empty())
         return violations;
 
