@@ -103,8 +103,11 @@ KeyboardApp::KeyboardApp(KeyboardAppOptions options, const base::TextLookup& tex
             auto outcome = platform::KeyboardLock::Acquire(path, "trevolin", SequenceLockWaitMs,
                                                            platform::SteadyClock::Instance());
             // Whether trevolinctl changed the keyboard since the store was read.
-            if (outcome.lock)
-                profiles_->Outside().AtLock(outcome.lock->ChangeCount());
+            if (outcome.lock) {
+                const uint64_t changes = outcome.lock->ChangeCount();
+                profiles_->Outside().AtLock(changes);
+                lighting_->Outside().AtLock(changes);
+            }
             return std::shared_ptr<platform::KeyboardLock>(std::move(outcome.lock));
         };
     }

@@ -18,7 +18,11 @@ LightingPanelModel::LightingPanelModel(KeyboardApp& app, const base::TextLookup&
 LightingPanelModel::Change LightingPanelModel::Writes(std::function<int(lighting::LightingController&)> write) const
 {
     return [this, write = std::move(write)](lighting::LightingController& c) {
-        const int result = write(c);
+        // A change builds on what the keyboard holds, also when another
+        // program changed it since the panel last read it.
+        int result = c.CatchUpWithOtherPrograms();
+        if (result == device::ResultOk)
+            result = write(c);
         Outcome o;
         o.ok = result == device::ResultOk;
         if (!o.ok)
@@ -27,10 +31,16 @@ LightingPanelModel::Change LightingPanelModel::Writes(std::function<int(lighting
     };
 }
 
-LightingPanelModel::Change LightingPanelModel::Saves(std::function<bool(lighting::LightingController&)> save)
+LightingPanelModel::Change LightingPanelModel::Saves(std::function<bool(lighting::LightingController&)> save) const
 {
-    return [save = std::move(save)](lighting::LightingController& c) {
+    return [this, save = std::move(save)](lighting::LightingController& c) {
         Outcome o;
+        // The user mode's settings may have been changed by another program.
+        if (const int caughtUp = c.CatchUpWithOtherPrograms(); caughtUp != device::ResultOk) {
+            o.ok = false;
+            o.problem = device::DescribeResult(caughtUp, texts_);
+            return o;
+        }
         o.ok = save(c);
         if (!o.ok)
             o.problem = "the user modes could not be written to their file";

@@ -74,7 +74,7 @@ private:
     };
     using Change = std::function<Outcome(lighting::LightingController&)>;
     Change Writes(std::function<int(lighting::LightingController&)> write) const;
-    static Change Saves(std::function<bool(lighting::LightingController&)> save);
+    Change Saves(std::function<bool(lighting::LightingController&)> save) const;
 
     // `field` empty: never replaced by a later change.
     void Post(Change change, std::string field = {});

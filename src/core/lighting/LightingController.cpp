@@ -101,6 +101,25 @@ int LightingController::SwitchProfile(int profile)
     return result;
 }
 
+int LightingController::CatchUpWithOtherPrograms()
+{
+    if (!outside_.StoreIsStale())
+        return device::ResultOk;
+    const auto readBack = ReadBackRecords(ReadBackKind::Refresh);
+    if (!readBack)
+        return ResultReadBackFailed;
+    int result = *readBack;
+    // The page is read whether the view shows it or not: a new base colour
+    // sends all of it.
+    if (PerKeyOffered() && mode_.mode == PerKeyEffect) {
+        KeepFirstFailure(result, editor_.ReadPageFromKeyboard());
+        editor_.RecomputeFollowsBaseFlags();
+    }
+    if (result == device::ResultOk)
+        outside_.StoreIsCurrent();
+    return result;
+}
+
 int LightingController::EffectChanged(int listIndex)
 {
     const auto effect = effects_.EffectAt(listIndex);

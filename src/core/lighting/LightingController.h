@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/OutsideChanges.h"
 #include "core/base/TextLookup.h"
 #include "core/device/KeyboardCommands.h"
 #include "core/lighting/EffectList.h"
@@ -82,6 +83,15 @@ public:
     // The lighting side of switching to profile `profile` (0 to 2). The
     // keyboard's active profile is the caller's to change afterwards.
     [[nodiscard]] int SwitchProfile(int profile);
+    // A program that keeps this model between its sequences notes here how
+    // often other programs changed the keyboard (Outside().AtLock).
+    base::OutsideChanges& Outside() { return outside_; }
+    // When another program changed the keyboard since this model last caught
+    // up: the records, the user mode and, for effect 20, the current page
+    // and its follows-base flags read again, so that a change made next
+    // builds on what the keyboard holds rather than writing back a page the
+    // other program changed. 1 when nothing had to be read or all of it was.
+    [[nodiscard]] int CatchUpWithOtherPrograms();
 
     // --- The panel's controls ---------------------------------------------
     [[nodiscard]] int EffectChanged(int listIndex);
@@ -164,6 +174,7 @@ private:
     // Written on the keyboard thread, read by the window to decide a click.
     std::atomic<bool> viewOn_{false};
     std::array<std::string, 3> numberFields_;
+    base::OutsideChanges outside_;
 };
 
 }  // namespace trevolin::lighting

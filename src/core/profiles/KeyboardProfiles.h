@@ -8,7 +8,7 @@
 #include "core/profiles/ApplySnapshot.h"
 #include "core/profiles/KeyboardReadReport.h"
 #include "core/profiles/KeyboardWriteReport.h"
-#include "core/profiles/OutsideChanges.h"
+#include "core/base/OutsideChanges.h"
 #include "core/profiles/ProfileFileCheck.h"
 #include "core/profiles/ProfileMenu.h"
 #include "core/profiles/ProfileStore.h"
@@ -137,7 +137,7 @@ public:
     // The store was read without the keyboard's default key map: it lacks
     // some keys' assignments, so it is neither written nor backed up.
     bool MissingKeyAssignments() const { return missingKeyAssignments_.load(); }
-    OutsideChanges& Outside() { return outside_; }
+    base::OutsideChanges& Outside() { return outside_; }
     // The Apply button: Apply for the active profile, only when changes are
     // pending (otherwise nothing is written and the result is true).
     [[nodiscard]] bool ApplyChanges(ApplyReport* report = nullptr);
@@ -199,7 +199,7 @@ private:
     // store changed after its snapshot.
     std::atomic<uint64_t> edits_{0};
     std::atomic<StoreOrigin> origin_{StoreOrigin::NotFromKeyboard};
-    OutsideChanges outside_;
+    base::OutsideChanges outside_;
     // The store was read without the keyboard's default key map, so it
     // lacks the assignments of keys the built-in map does not know.
     std::atomic<bool> missingKeyAssignments_{false};

@@ -2,7 +2,11 @@
 // threads: the library's, the presence workers and the keyboard thread.
 #include "SimAppRig.h"
 
+#include "core/app/LightingPanelModel.h"
 #include "core/app/WindowMessages.h"
+#include "core/keyboard/KeyByName.h"
+#include "core/keyboard/KeyboardLayout.h"
+#include "core/lighting/EffectCatalogue.h"
 #include "core/platform/KeyboardLock.h"
 #include "core/profiles/ImageFile.h"
 #include "core/profiles/KeyAssignment.h"
@@ -219,6 +223,76 @@ TEST_F(KeyboardAppTest, AnApplyAfterAnotherProgramChangedTheKeyboardWritesNothin
     }
     app->Call([this] { return app->LoadOnArrival(); });
     EXPECT_TRUE(editAndApply(5)) << report.write.problem;
+}
+
+// trevolinctl painted a key between two of the window's sequences. A new
+// base colour sends the whole page from the panel's copy, which would paint
+// that key back: the panel reads the keyboard again first and builds on it.
+// When that read fails, nothing is written and the user is told.
+TEST_F(KeyboardAppTest, ANewBaseColourKeepsAKeyAnotherProgramPainted)
+{
+    const std::string lockPath = rig.dir.File("trevolin/keyboard.lock");
+    rig.Open({}, true, lockPath);
+    app->Worker().WaitIdle();
+    ASSERT_EQ(app->Call([this] { return app->Lighting().ChooseEffect(lighting::PerKeyEffect); }), device::ResultOk);
+    std::vector<std::string> told;
+    LightingPanelModel panel(
+        *app, rig.texts, [](std::function<void()> f) { f(); }, [](const LightingSnapshot&) {},
+        [&told](std::string_view, const std::string& text) { told.push_back(text); });
+    const auto colourOf = [this](const char* key) {
+        const uint8_t light = keyboard::LightPositionOf(*keyboard::KeyByName(key));
+        uint8_t rgb[3] = {};
+        kb.QlSimReadArea(QL_SIM_AREA_KEY_COLORS, light * 3u, rgb, 3);
+        return lighting::RgbColor{rgb[0], rgb[1], rgb[2]};
+    };
+    const auto otherProgram = [&](auto change) {
+        auto other = platform::KeyboardLock::Acquire(lockPath, "trevolinctl", 5000, platform::SteadyClock::Instance());
+        ASSERT_EQ(other.result, platform::KeyboardLock::Result::Acquired) << other.detail;
+        change();
+        other.lock->CountChange();
+    };
+    const lighting::RgbColor first{10, 20, 30}, painted{200, 0, 0}, second{0, 0, 90}, third{0, 90, 0};
+
+    // Keys A and B follow the base colour.
+    ASSERT_EQ(app->Call([this] {
+        auto& editor = app->Lighting().Editor();
+        const lighting::KeyColour follows{editor.Settings().baseColour, true};
+        const std::pair<int, lighting::KeyColour> entries[] = {
+            {keyboard::LightPositionOf(*keyboard::KeyByName("A")), follows},
+            {keyboard::LightPositionOf(*keyboard::KeyByName("B")), follows}};
+        return editor.SetKeyColours(entries);
+    }),
+              device::ResultOk);
+    panel.ChooseBaseColour(first);
+    app->Worker().WaitIdle();
+    ASSERT_EQ(colourOf("A"), first);
+    ASSERT_EQ(colourOf("B"), first);
+
+    otherProgram([&] {
+        const uint8_t light = keyboard::LightPositionOf(*keyboard::KeyByName("A"));
+        const uint8_t rgb[3] = {painted.red, painted.green, painted.blue};
+        ASSERT_EQ(kb.QlSimWriteArea(QL_SIM_AREA_KEY_COLORS, light * 3u, rgb, 3), 1);
+    });
+    panel.ChooseBaseColour(second);
+    app->Worker().WaitIdle();
+    EXPECT_EQ(colourOf("A"), painted);
+    EXPECT_EQ(colourOf("B"), second);
+    EXPECT_TRUE(told.empty()) << told.front();
+
+    // The keyboard cannot be read after the next outside change: the new
+    // colour is not sent over a copy that may be stale, and that is told.
+    otherProgram([] {});
+    ASSERT_EQ(kb.QlSimRefuseWrites(-1), 1);
+    panel.ChooseBaseColour(third);
+    app->Worker().WaitIdle();
+    ASSERT_EQ(kb.QlSimRefuseWrites(0), 1);
+    EXPECT_EQ(colourOf("B"), second);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("did not take the lighting change"), std::string::npos) << told[0];
+    panel.ChooseBaseColour(third);
+    app->Worker().WaitIdle();
+    EXPECT_EQ(colourOf("A"), painted);
+    EXPECT_EQ(colourOf("B"), third);
 }
 
 }  // namespace
