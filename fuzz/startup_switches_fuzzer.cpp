@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,18 +14,18 @@ using trevolin::app::StartupSwitches;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // Whole words at a time, as the byte-by-byte copy cost as much as the
+    // reading itself on long inputs.
     std::vector<std::string> words;
-    std::string word;
-    for (size_t i = 0; i < size; ++i) {
-        if (data[i] == 0) {
-            words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word.push_back(static_cast<char>(data[i]));
-        }
+    const char* at = reinterpret_cast<const char*>(data);
+    const char* const end = at + size;
+    while (size > 0) {
+        const auto* zero = static_cast<const char*>(std::memchr(at, 0, static_cast<size_t>(end - at)));
+        words.emplace_back(at, zero ? zero : end);
+        if (!zero)
+            break;
+        at = zero + 1;
     }
-    if (size > 0)
-        words.push_back(std::move(word));
 
     std::vector<const char*> argv{"trevolin"};
     for (const std::string& w : words)

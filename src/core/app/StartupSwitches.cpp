@@ -31,6 +31,9 @@ StartupSwitches StartupSwitches::Parse(const std::vector<std::string>& arguments
     bool libraryGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        // Every switch starts with '-' or '/'; other words are passed over.
+        if (argument.empty() || (argument.front() != '-' && argument.front() != '/'))
+            continue;
         if (IsSwitch(argument, "kill")) {
             switches.order.push_back(Switch::Kill);
         } else if (IsSwitch(argument, "start")) {
