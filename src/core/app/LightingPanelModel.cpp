@@ -11,7 +11,11 @@ namespace trevolin::app {
 
 LightingPanelModel::LightingPanelModel(KeyboardApp& app, const base::TextLookup& texts, PostToWindow toWindow,
                                        Show show, Tell tell)
-    : app_(app), texts_(texts), toWindow_(std::move(toWindow)), show_(std::move(show)), tell_(std::move(tell))
+    : app_(app),
+      texts_(texts),
+      toWindow_(std::move(toWindow)),
+      show_(std::move(show)),
+      tell_(std::move(tell))
 {
 }
 

@@ -69,7 +69,7 @@ public:
 private:
     struct Outcome {
         bool ok = true;
-        std::string problem;  // what went wrong, in a clause
+        std::string problem;   // what went wrong, in a clause
         bool readBack = true;  // after a failure: the keyboard's lighting was read again
     };
     using Change = std::function<Outcome(lighting::LightingController&)>;

@@ -76,6 +76,7 @@ const char* StartupSwitches::Usage()
 StartupSwitches StartupSwitches::Parse(int argc, const char* const argv[])
 {
     std::vector<std::string> arguments;
+    arguments.reserve(argc > 1 ? static_cast<size_t>(argc - 1) : 0);
     for (int i = 1; i < argc; ++i) {
         if (argv[i] != nullptr)
             arguments.emplace_back(argv[i]);
