@@ -148,6 +148,10 @@ int main(int argc, char** argv)
               << "| said done | " << together.appliesDone << " |\n"
               << "| refused: another program had changed the keyboard (read again, tried again) | "
               << together.appliesStale << " |\n"
+              << "| key paints by another trevolinctl meanwhile / said done | " << together.paints << " / "
+              << together.paintsDone << " |\n"
+              << "| the window's new base colours / done | " << together.baseColours << " / "
+              << together.baseColoursDone << " |\n"
               << "| changes written over (violations) | " << together.violations << " |\n"
               << "| minutes | " << elapsed() / 60.0 << " |\n";
     return violated ? 1 : 0;

@@ -4,10 +4,15 @@
 #include "SoakWindow.h"
 
 #include "cli/CliApp.h"
+#include "core/app/LightingPanelModel.h"
 #include "core/app/WindowMessages.h"
+#include "core/keyboard/KeyByName.h"
+#include "core/keyboard/KeyboardLayout.h"
+#include "core/lighting/EffectCatalogue.h"
 #include "core/platform/KeyboardLock.h"
 #include "core/profiles/KeyAssignment.h"
 
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -16,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -39,6 +45,29 @@ const profiles::KeyChoice WindowChoices[] = {{keys::KeyAction::Media, 5, 1},
                                              {keys::KeyAction::Function, 3, 1},
                                              {keys::KeyAction::Disabled, 0, 1},
                                              {keys::KeyAction::Default, 0, 1}};
+
+// In the per-key effect, a trevolinctl process paints these keys of profile
+// 1 while the window chooses new base colours, which paint every key that
+// follows the base colour: BaseKey, and the painted keys until painted.
+const char* const PaintKeys[] = {"Q", "W"};
+const char* const BaseKey = "E";
+
+uint8_t LightOf(const char* key)
+{
+    return keyboard::LightPositionOf(*keyboard::KeyByName(key));
+}
+
+lighting::RgbColor ColourOnKeyboard(const char* key)
+{
+    uint8_t rgb[3] = {};
+    Keyboard().QlSimReadArea(QL_SIM_AREA_KEY_COLORS, LightOf(key) * 3u, rgb, 3);
+    return {rgb[0], rgb[1], rgb[2]};
+}
+
+std::string ColourText(lighting::RgbColor colour)
+{
+    return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," + std::to_string(colour.blue);
+}
 
 std::vector<uint8_t> KeyMaps()
 {
@@ -195,6 +224,32 @@ std::vector<Violation> RunTogether(const std::string& folder, const std::string&
 
     Restore(factory);
     readAgain();
+    // The lighting: the per-key effect, with the painted keys and BaseKey
+    // following the base colour.
+    lighting::RgbColor base;
+    int lightingSetUp = device::ResultOk;
+    app.Worker().RunAndWait([&] {
+        auto& lighting = app.Lighting();
+        lightingSetUp = lighting.ChooseEffect(lighting::PerKeyEffect);
+        base = lighting.Editor().Settings().baseColour;
+        const lighting::KeyColour follows{base, true};
+        const std::pair<int, lighting::KeyColour> entries[] = {
+            {LightOf(PaintKeys[0]), follows}, {LightOf(PaintKeys[1]), follows}, {LightOf(BaseKey), follows}};
+        if (lightingSetUp == device::ResultOk)
+            lightingSetUp = lighting.Editor().SetKeyColours(entries);
+    });
+    if (lightingSetUp != device::ResultOk) {
+        violations.push_back({0, "the per-key effect could not be set up without faults"});
+        return violations;
+    }
+    const lighting::RgbColor firstBase = base;
+    std::atomic<size_t> lightingTold{0};
+    app::LightingPanelModel panel(
+        app, side.texts, [](std::function<void()> f) { f(); }, [](const app::LightingSnapshot&) {},
+        [&lightingTold](std::string_view, const std::string&) { ++lightingTold; });
+    std::map<std::string, lighting::RgbColor> painted;
+    std::set<std::string> uncertain;
+
     const auto deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::mutex mutex;
@@ -225,8 +280,60 @@ std::vector<Violation> RunTogether(const std::string& folder, const std::string&
             }
         });
     }
+    threads.emplace_back([&] {
+        std::mt19937_64 random(seed * 7919 + std::size(ProcessKeys));
+        const std::string output = folder + "/painter.out";
+        const std::string ownFolder = folder + "/painter";
+        while (Clock::now() < deadline) {
+            const char* key = PaintKeys[random() % std::size(PaintKeys)];
+            // Never a colour the window's base colour can take: a painted key
+            // of that colour would count as following it again.
+            const lighting::RgbColor colour{static_cast<uint8_t>(200 + random() % 56),
+                                            static_cast<uint8_t>(random() % 256), static_cast<uint8_t>(random() % 256)};
+            if (colour == firstBase)
+                continue;
+            const int exitCode =
+                Spawn(trevolinctl,
+                      {"--simulate", "--user-folder", ownFolder, "--quiet", "light", "paint", key, ColourText(colour)},
+                      output);
+            const std::string said = ReadText(output);
+            std::lock_guard lock(mutex);
+            ++tally.paints;
+            if (exitCode == 0) {
+                ++tally.paintsDone;
+                painted[key] = colour;
+                uncertain.erase(key);
+            } else {
+                // Whether the keyboard took it is not known.
+                uncertain.insert(key);
+                if (said.empty())
+                    violations.push_back({tally.paints, std::string("trevolinctl light paint ") + key +
+                                                            " failed without saying why (exit code " +
+                                                            std::to_string(exitCode) + ")"});
+            }
+        }
+    });
     std::mt19937_64 random(seed);
+    bool baseCertain = true;
+    const auto newBaseColour = [&] {
+        const lighting::RgbColor colour{static_cast<uint8_t>(random() % 50), static_cast<uint8_t>(random() % 256),
+                                        static_cast<uint8_t>(random() % 256)};
+        const size_t toldBefore = lightingTold.load();
+        panel.ChooseBaseColour(colour);
+        app.Worker().WaitIdle();
+        std::lock_guard lock(mutex);
+        ++tally.baseColours;
+        if (lightingTold.load() == toldBefore) {
+            ++tally.baseColoursDone;
+            base = colour;
+            baseCertain = true;
+        } else {
+            baseCertain = false;
+        }
+    };
     while (Clock::now() < deadline) {
+        if (random() % 3 == 0)
+            newBaseColour();
         const uint16_t key = WindowKeys[random() % std::size(WindowKeys)];
         const size_t choice = random() % std::size(WindowChoices);
         bool done = false;
@@ -259,6 +366,9 @@ std::vector<Violation> RunTogether(const std::string& folder, const std::string&
     }
     for (auto& thread : threads)
         thread.join();
+    // The window's last base colour comes after the other program's last
+    // paints, which the window has not read yet.
+    newBaseColour();
     side.app.reset();
 
     // Every key holds what its owner's last change that said done set.
@@ -277,6 +387,23 @@ std::vector<Violation> RunTogether(const std::string& folder, const std::string&
                                                              : owned[owner->second].owner + "'s " + owner->second) +
                                      "): a change was written over"});
         break;
+    }
+    // A painted key keeps its colour through every later base colour; a key
+    // nobody painted shows the last base colour.
+    if (baseCertain) {
+        for (const char* key : {PaintKeys[0], PaintKeys[1], BaseKey}) {
+            if (uncertain.count(key))
+                continue;
+            const auto it = painted.find(key);
+            const lighting::RgbColor meant = it != painted.end() ? it->second : base;
+            const lighting::RgbColor shown = ColourOnKeyboard(key);
+            if (shown != meant)
+                violations.push_back(
+                    {0,
+                     std::string("key ") + key + " shows " + ColourText(shown) + ", not " + ColourText(meant) + ", " +
+                         (it != painted.end() ? "what trevolinctl last painted it" : "the window's last base colour") +
+                         ": a change was written over"});
+        }
     }
     tally.violations += violations.size();
     return violations;

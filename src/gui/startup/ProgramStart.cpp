@@ -40,7 +40,9 @@ int signalPipe[2] = {-1, -1};
 void OnSignal(int)
 {
     const char byte = 1;
-    static_cast<void>(::write(signalPipe[1], &byte, 1));
+    // A full pipe already holds a wake-up: a write that fails loses nothing.
+    if (::write(signalPipe[1], &byte, 1) < 0) {
+    }
 }
 
 // From the very start: a signal that comes while the program is still
@@ -136,8 +138,7 @@ void WatchInstanceSocket(platform::SingleInstance& instance, const std::string& 
                         // took it: programs started later must not inherit it.
                         if (token)
                             qunsetenv("XDG_ACTIVATION_TOKEN");
-                    }
-                    else
+                    } else
                         program.Model().OnKeyboardChangedElsewhere();
                 },
                 Qt::QueuedConnection);
@@ -189,8 +190,7 @@ int RunProgram(int argc, char** argv)
     bool tokenHandedOver = false;
     if (!switches.Kills() && token && platform::IsActivationToken(*token)) {
         std::string detail;
-        tokenHandedOver =
-            base::MakePrivateFolder(folder, detail) && platform::HandOverActivationToken(folder, *token);
+        tokenHandedOver = base::MakePrivateFolder(folder, detail) && platform::HandOverActivationToken(folder, *token);
     }
     auto claim = platform::SingleInstance::Claim(
         folder, switches.Kills() ? platform::SingleInstance::Message::Kill : platform::SingleInstance::Message::Open,
