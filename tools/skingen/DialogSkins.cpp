@@ -223,7 +223,7 @@ void DialogSkins::Write(SkinWriter& writer)
 
     const Dialog profile = Profile();
     WriteFrame(writer, profile, "Profile.ini");
-    WriteDialog(writer, profile, set("Profile", false), {});
+    WriteDialog(writer, profile, set("Profile", true), {});
 
     const Dialog update = Update();
     WriteFrame(writer, update, "UpdateDlg.ini");

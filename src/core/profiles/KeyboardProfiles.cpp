@@ -387,8 +387,6 @@ bool KeyboardProfiles::SelectProfile(int index, ProfileSelection* outcome)
     const bool managerModified = hooks_.managerModified && hooks_.managerModified();
     if (!managerModified && !ChangesPending()) {
         s.switched = SetActiveProfile(session_, index);
-        if (hooks_.managerOpen && hooks_.managerOpen() && hooks_.tickManagerRow)
-            hooks_.tickManagerRow(index);
     } else {
         if (!selectPromptOpen_) {
             selectPromptOpen_ = true;
@@ -408,6 +406,11 @@ bool KeyboardProfiles::SelectProfile(int index, ProfileSelection* outcome)
         }
         s.switched = SetActiveProfile(session_, index);
     }
+    // A manager without changes of its own ticks the profile the keyboard
+    // holds now: the new one, or after a switch it did not take the one it
+    // kept (none when that cannot be read).
+    if (!managerModified && hooks_.managerOpen && hooks_.managerOpen() && hooks_.tickManagerRow)
+        hooks_.tickManagerRow(s.switched ? index : GetActiveProfile(session_));
 
     RefreshKeyButtons();
     const ProfileMenu menu = BuildProfileMenu();

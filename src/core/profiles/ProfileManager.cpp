@@ -86,8 +86,9 @@ ProfileManagerModel::ApplyPlan ProfileManagerModel::PlanApply() const
 
 void ProfileManagerModel::FollowSwitch(int profile)
 {
+    ticked_.reset();
     for (size_t r = 0; r < rows_.size(); ++r) {
-        if (rows_[r].profile == profile)
+        if (rows_[r].KeyboardRow() && rows_[r].profile == profile)
             ticked_ = r;
     }
     modified_ = false;

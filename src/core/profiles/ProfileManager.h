@@ -54,8 +54,9 @@ public:
     };
     ApplyPlan PlanApply() const;
     void Applied() { modified_ = false; }
-    // A switch made elsewhere while the dialog is open: its row is ticked
-    // and the dialog has nothing left to apply.
+    // A switch made elsewhere while the dialog is open, or one the keyboard
+    // did not take: the row of the profile it holds is ticked (none for a
+    // profile that is not known) and the dialog has nothing left to apply.
     void FollowSwitch(int profile);
 
     // The settings entry of row `row` (counted from 1): "PROFILE01"...

@@ -61,7 +61,10 @@ bool CTrevolin_DlgProfile::Show()
         sources.normal = Picture(QStringLiteral("Profile_normal.jpg"));
         sources.hover = Picture(QStringLiteral("Profile_over.jpg"));
         sources.pressed = Picture(QStringLiteral("Profile_down.jpg"));
-        sources.disabled = sources.pressed;
+        // A button that cannot be pressed looks dimmed where the skin has
+        // a picture for it, pressed where it has none.
+        const QPixmap disabled = Picture(QStringLiteral("Profile_disable.jpg"));
+        sources.disabled = disabled.isNull() ? sources.pressed : disabled;
         sources.ticked = sources.normal;
         for (const char* key : {"FUNC_ADD", "FUNC_LOAD", "FUNC_DELETE", "CONTROL_CANCEL", "CONTROL_OK", "CONTROL2_APPLY"}) {
             CPngButton* button = AddSkinButton(key, sources);

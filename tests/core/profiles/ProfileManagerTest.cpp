@@ -61,6 +61,9 @@ TEST(ProfileManager, ASwitchMadeElsewhereTicksItsRowAndLeavesNothingToApply)
     EXPECT_EQ(manager.TickedRow(), 2u);
     EXPECT_FALSE(manager.Modified());
     EXPECT_EQ(manager.Rows().back().name, "new");
+    // A keyboard whose profile is not known: no row is ticked.
+    manager.FollowSwitch(-1);
+    EXPECT_EQ(manager.TickedRow(), std::nullopt);
 }
 
 }  // namespace

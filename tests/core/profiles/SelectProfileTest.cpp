@@ -52,6 +52,7 @@ TEST(SelectProfileTest, TheIndexIsMappedAndOnlyRealProfilesAreSent)
         int active;  // the keyboard's byte 10 afterwards
         size_t ticked;
     };
+    // The manager ticks what the keyboard holds afterwards, the byte 10.
     for (const Case c : {Case{2, 2, 2, 4}, Case{5, 0, 0, 2}, Case{3, 0, 0, 2}, Case{-1, -1, 1, 3}}) {
         SCOPED_TRACE(c.index);
         SwitchRig rig;
@@ -64,7 +65,7 @@ TEST(SelectProfileTest, TheIndexIsMappedAndOnlyRealProfilesAreSent)
         EXPECT_EQ(rig.keyboard.info[10], c.active);
         EXPECT_EQ(Sends(rig.Sent(), "4 "), c.index != -1);
         EXPECT_EQ(selection.switched, c.index != -1);
-        EXPECT_EQ(rig.tickedRows, std::vector<int>{c.mapped});
+        EXPECT_EQ(rig.tickedRows, std::vector<int>{c.active});
         ASSERT_EQ(rig.menus.size(), 1u);
         EXPECT_EQ(rig.menus[0].tickedPosition, c.ticked);
     }
@@ -75,6 +76,7 @@ TEST(SelectProfileTest, AKeyboardThatDoesNotTakeTheProfileIsNoSwitch)
     for (const uint8_t refused : {uint8_t{3}, uint8_t{4}}) {  // the read, or the write, of the block
         SCOPED_TRACE(int{refused});
         SwitchRig rig;
+        rig.managerOpen = true;
         rig.keyboard.statusOf[refused] = device::StatusRefused;
         ProfileSelection selection;
         EXPECT_FALSE(rig.profiles->SelectProfile(2, &selection));
@@ -82,6 +84,7 @@ TEST(SelectProfileTest, AKeyboardThatDoesNotTakeTheProfileIsNoSwitch)
         EXPECT_FALSE(selection.accepted);
         EXPECT_EQ(rig.keyboard.info[10], 1);
         EXPECT_EQ(rig.menus.size(), 1u);  // the menu shows what the keyboard has
+        EXPECT_EQ(rig.tickedRows, std::vector<int>{1});  // and so does the manager
     }
 }
 
@@ -105,6 +108,7 @@ TEST(SelectProfileTest, PendingChangesAreAppliedOrDiscardedBeforeTheSwitch)
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
         SwitchRig rig;
+        rig.managerOpen = true;
         const std::string applied = TempDir::Read(rig.ProfileFile());
         SetEntry(rig.store, 1, MappedKeyNumber(17), KeyAction{KeyAction::Key, 0, 0x1F});
         rig.profiles->SetChangesPending(true);
@@ -117,6 +121,7 @@ TEST(SelectProfileTest, PendingChangesAreAppliedOrDiscardedBeforeTheSwitch)
         EXPECT_TRUE(rig.prompts.entries[0].question);
         EXPECT_FALSE(rig.profiles->ChangesPending());
         EXPECT_EQ(rig.keyboard.info[10], 0);
+        EXPECT_EQ(rig.tickedRows, std::vector<int>{0});
         const auto sent = rig.Sent();
         if (yes) {
             EXPECT_TRUE(selection.applied);

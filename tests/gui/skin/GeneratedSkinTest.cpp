@@ -176,6 +176,7 @@ TEST(GeneratedSkinTest, EveryPictureDecodesWithItsDoubleSizeTwin)
     }
     names.push_back("macro_disable.jpg");
     names.push_back("macro2_disable.jpg");
+    names.push_back("Profile_disable.jpg");
     for (const auto& panel : lighting::PanelPictureFiles()) {
         names.emplace_back(panel);
     }
