@@ -94,7 +94,12 @@ KeyboardApp::KeyboardApp(KeyboardAppOptions options, const base::TextLookup& tex
     lighting_ = std::make_unique<lighting::LightingController>(session_->Commands(), lightingFiles_, tints_);
     // Turning the lighting view on switches the keyboard to the profile it
     // shows, as a profile button would.
-    lighting_->SetSelectProfile([this](int profile) { return profiles_->SelectProfile(profile); });
+    lighting_->SetSelectProfile([this](int profile) {
+        profiles::ProfileSelection selection;
+        if (profiles_->SelectProfile(profile, &selection))
+            return device::ResultOk;
+        return selection.keyDialogOpen ? device::ResultRejected : device::ResultReadBackFailed;
+    });
     KeyboardWorker::Guard guard;
     if (!options.keyboardLockPath.empty()) {
         guard = [this, path = options.keyboardLockPath]() -> std::shared_ptr<void> {

@@ -156,12 +156,16 @@ void LightingPanelModel::ToggleLightingView()
 {
     Post([this](lighting::LightingController& c) {
         const bool wasOn = c.LightingViewOn();
-        // Refused only when the user kept the profile from being selected:
-        // the question was the telling.
-        static_cast<void>(c.ToggleLightingView());
+        const int result = c.ToggleLightingView();
         if (wasOn && !c.LightingViewOn())
             app_.Profiles().RefreshKeyButtons();
-        return Outcome{};
+        Outcome o;
+        // A switch refused while the key dialog is open has been told; one
+        // the keyboard did not confirm has not.
+        o.ok = result == device::ResultOk || result == device::ResultRejected;
+        if (!o.ok)
+            o.problem = "it did not confirm the profile to light";
+        return o;
     });
 }
 

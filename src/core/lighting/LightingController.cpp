@@ -326,23 +326,24 @@ std::string LightingController::NumberFieldEdited(int field, std::string_view te
     return shown;
 }
 
-bool LightingController::TurnLightingViewOn()
+int LightingController::TurnLightingViewOn()
 {
     if (viewOn_)
-        return true;
+        return device::ResultOk;
     viewOn_ = true;
-    if (selectProfile_ && !selectProfile_(keyboard_.CurrentProfile())) {
+    if (const int selected = selectProfile_ ? selectProfile_(keyboard_.CurrentProfile()) : device::ResultOk;
+        selected != device::ResultOk) {
         // Left on, the keys would paint and animate under a panel that
         // shows the view off.
         viewOn_ = false;
-        return false;
+        return selected;
     }
     // A settings write that fails is lost silently, as every one is.
     static_cast<void>(files_.WriteLightingView(true));
     tints_.ClearAll();
     if (mode_.mode == PerKeyEffect)
         editor_.PaintKeysFromPage();
-    return true;
+    return device::ResultOk;
 }
 
 void LightingController::TurnLightingViewOff()
@@ -352,12 +353,12 @@ void LightingController::TurnLightingViewOff()
     tints_.ClearAll();
 }
 
-bool LightingController::ToggleLightingView()
+int LightingController::ToggleLightingView()
 {
     if (!viewOn_)
         return TurnLightingViewOn();
     TurnLightingViewOff();
-    return true;
+    return device::ResultOk;
 }
 
 int LightingController::PaintKey(uint32_t controlId)

@@ -52,8 +52,10 @@ struct LightingSetting {
 class LightingController {
 public:
     // Switches the keyboard to a profile, possibly after asking the user
-    // about unapplied key changes; false when it did not.
-    using SelectProfileFunction = std::function<bool(int profile)>;
+    // about unapplied key changes: device::ResultOk; ResultRejected when it
+    // was refused and the user told why; any other result when the keyboard
+    // did not confirm the switch.
+    using SelectProfileFunction = std::function<int(int profile)>;
 
     enum class ReadBackKind {
         Connection,     // the lighting view follows the settings file
@@ -127,14 +129,15 @@ public:
 
     // --- Lighting view ----------------------------------------------------
     // Turning on first switches the keyboard to the current profile; when
-    // that is refused the view stays off and false is returned. The choice
-    // is remembered in the settings file; a write that fails there is lost
-    // silently, as every settings write is.
-    [[nodiscard]] bool TurnLightingViewOn();
+    // that fails the view stays off and the switch's result is returned
+    // (see SelectProfileFunction). The choice is remembered in the settings
+    // file; a write that fails there is lost silently, as every settings
+    // write is.
+    [[nodiscard]] int TurnLightingViewOn();
     // The caller redraws the key buttons with their assignments afterwards.
     void TurnLightingViewOff();
-    // False only when turning on was refused.
-    [[nodiscard]] bool ToggleLightingView();
+    // Not ResultOk only when turning on failed.
+    [[nodiscard]] int ToggleLightingView();
     bool LightingViewOn() const { return viewOn_.load(); }
 
     // --- Per-key colours --------------------------------------------------

@@ -380,6 +380,7 @@ bool KeyboardProfiles::SelectProfile(int index, ProfileSelection* outcome)
     s.index = index;
 
     if (hooks_.keyDialogOpen && hooks_.keyDialogOpen()) {
+        s.keyDialogOpen = true;
         Show(CloseKeyDialogText, base::Prompts::Style::Plain);
         return false;
     }

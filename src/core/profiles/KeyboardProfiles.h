@@ -55,6 +55,7 @@ struct ProfileSelection {
     bool applied = false;    // answered Yes: Apply ran first
     bool discarded = false;  // answered No: the edits were dropped
     bool switched = false;   // the keyboard confirmed the new active profile
+    bool keyDialogOpen = false;  // refused while the key dialog is open: told, nothing sent
 };
 
 // The key tables and macros of all three profiles between the working

@@ -497,6 +497,27 @@ TEST_F(MainWindowModelTest, ARefusedLightingChangeIsReadBackAndTold)
     EXPECT_EQ(rig.prompts.entries.size(), 2u);
 }
 
+// Turning the lighting view on switches the keyboard to the profile shown;
+// a keyboard that refuses that switch leaves the view off and is told.
+TEST_F(MainWindowModelTest, ALightingViewTheKeyboardDidNotTakeIsTold)
+{
+    Settle();
+    ASSERT_FALSE(view.lastLighting.viewOn);
+    // The information block's read, three tries.
+    ASSERT_EQ(rig.kb.QlSimFailStatus(0xFE, 3), 1);
+    model->Lighting().ToggleLightingView();
+    Settle();
+    EXPECT_FALSE(view.lastLighting.viewOn);
+    ASSERT_EQ(rig.prompts.Keys(), std::vector<std::string>{std::string(message::LightFailed)});
+    EXPECT_NE(rig.prompts.entries[0].text.find("did not confirm the profile"), std::string::npos)
+        << rig.prompts.entries[0].text;
+
+    model->Lighting().ToggleLightingView();
+    Settle();
+    EXPECT_TRUE(view.lastLighting.viewOn);
+    EXPECT_EQ(rig.prompts.entries.size(), 1u);
+}
+
 // The lighting follows a profile switch only once the keyboard has made
 // it: a refused switch leaves the lighting view on and its setting as it was.
 TEST_F(MainWindowModelTest, ARefusedProfileSwitchLeavesTheLightingAsItWas)

@@ -19,7 +19,7 @@ protected:
         rig.SetEffects({1, 4, 20});
         rig.controller.SetSelectProfile([this](int profile) {
             selected.push_back(profile);
-            return selectAnswer;
+            return selectAnswer ? device::ResultOk : device::ResultRejected;
         });
     }
 
@@ -42,7 +42,7 @@ TEST_F(LightingViewTest, TurningOnSelectsTheCurrentProfileFirst)
     ASSERT_FALSE(lighting.LightingViewOn());
 
     selectAnswer = false;
-    EXPECT_FALSE(lighting.TurnLightingViewOn());
+    EXPECT_EQ(lighting.TurnLightingViewOn(), device::ResultRejected);
     EXPECT_EQ(selected, std::vector<int>{2});
     EXPECT_FALSE(lighting.LightingViewOn());
     EXPECT_EQ(Stored(), "(missing)");
@@ -50,7 +50,7 @@ TEST_F(LightingViewTest, TurningOnSelectsTheCurrentProfileFirst)
     EXPECT_EQ(rig.tints.TintedCount(), 0u);
 
     selectAnswer = true;
-    EXPECT_TRUE(lighting.ToggleLightingView());
+    EXPECT_EQ(lighting.ToggleLightingView(), device::ResultOk);
     EXPECT_TRUE(lighting.LightingViewOn());
     EXPECT_EQ(Stored(), "1");
     const auto view = lighting.View(rig.texts);
@@ -67,10 +67,10 @@ TEST_F(LightingViewTest, TurningOffStoresItAndHidesTheEffectControls)
 {
     rig.Record(0)[0] = 20;
     rig.Connect(0);
-    ASSERT_TRUE(lighting.TurnLightingViewOn());
+    ASSERT_EQ(lighting.TurnLightingViewOn(), device::ResultOk);
     ASSERT_GT(rig.tints.TintedCount(), 0u);
 
-    EXPECT_TRUE(lighting.ToggleLightingView());
+    EXPECT_EQ(lighting.ToggleLightingView(), device::ResultOk);
     EXPECT_FALSE(lighting.LightingViewOn());
     EXPECT_EQ(Stored(), "0");
     EXPECT_EQ(rig.tints.TintedCount(), 0u);
@@ -90,7 +90,7 @@ TEST_F(LightingViewTest, SwitchingProfileReadsTheNewProfileAndTurnsTheViewOff)
     rig.Record(1)[1] = 3;
     rig.folder.Write("UserDengColor_1.userd", "[PRESENTMODE]\nmode=6\n[MODENAME]\n6=Six\n[Mode6]\njcolor=4,5,6\n");
     rig.Connect(0);
-    ASSERT_TRUE(lighting.TurnLightingViewOn());
+    ASSERT_EQ(lighting.TurnLightingViewOn(), device::ResultOk);
     rig.fake.written.clear();
 
     EXPECT_EQ(lighting.SwitchProfile(1), 1);

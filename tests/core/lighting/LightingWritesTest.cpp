@@ -151,7 +151,7 @@ TEST_F(LightingWritesTest, RequestsOutOfRangeChangeAndSendNothing)
 // the view off and on.
 TEST_F(LightingWritesTest, AnEffectTheProgramDoesNotHandleSendsNothingAndChangesNothing)
 {
-    ASSERT_TRUE(lighting.TurnLightingViewOn());
+    ASSERT_EQ(lighting.TurnLightingViewOn(), device::ResultOk);
     const PanelView before = lighting.View(rig.texts);
     ASSERT_TRUE(before.IsVisible(control::XGcombox));
     rig.fake.written.clear();

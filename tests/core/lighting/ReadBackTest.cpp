@@ -116,7 +116,7 @@ TEST_F(ReadBackTest, TheLightingViewFollowsTheSettingsFile)
         std::filesystem::remove(rig.folder.File("wskb.ini"));
         // Turning the view on or off writes the file; the case's own value goes in afterwards.
         if (c.viewBefore)
-            EXPECT_TRUE(lighting.TurnLightingViewOn());
+            EXPECT_EQ(lighting.TurnLightingViewOn(), device::ResultOk);
         else
             lighting.TurnLightingViewOff();
         if (c.stored)
