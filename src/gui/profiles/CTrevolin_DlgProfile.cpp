@@ -92,13 +92,16 @@ bool CTrevolin_DlgProfile::Show()
         });
         connect(buttons_["CONTROL_CANCEL"], &QAbstractButton::clicked, this, [this] { reject(); });
         // A tick the user sets (one row at most; only the keyboard's rows).
+        // The item that changed is still in use by the list when this runs:
+        // the ticks change in place, no item is deleted.
         connect(list_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
             if (filling_ || column != 0 || !model_)
                 return;
             const auto row = static_cast<size_t>(list_->indexOfTopLevelItem(item));
             if (item->checkState(0) == Qt::Checked)
                 model_->Tick(row);
-            Showing(row);
+            ShowTicks();
+            list_->setCurrentItem(item);
             SetModified(model_->Modified());
         });
         setTabOrder(list_, buttons_["FUNC_ADD"]);
@@ -152,16 +155,29 @@ void CTrevolin_DlgProfile::Showing(std::optional<size_t> select)
         auto* item = new QTreeWidgetItem(
             {QString(), QString::fromStdString(rows[r].name), QDir::toNativeSeparators(QString::fromStdString(rows[r].Folder()))});
         if (rows[r].KeyboardRow())
-            item->setCheckState(0, model_->TickedRow() == r ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(0, Qt::Unchecked);
         else
             item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
         list_->addTopLevelItem(item);
     }
+    ShowTicks();
     if (select && *select < rows.size())
         list_->setCurrentItem(list_->topLevelItem(static_cast<int>(*select)));
     filling_ = false;
     if (CPngButton* remove = Button("FUNC_DELETE"))
         remove->setEnabled(rows.size() > static_cast<size_t>(profiles::ProfileCount()));
+}
+
+void CTrevolin_DlgProfile::ShowTicks()
+{
+    const bool filling = std::exchange(filling_, true);
+    const auto& rows = model_->Rows();
+    for (int r = 0; r < list_->topLevelItemCount() && static_cast<size_t>(r) < rows.size(); ++r) {
+        if (rows[static_cast<size_t>(r)].KeyboardRow())
+            list_->topLevelItem(r)->setCheckState(
+                0, model_->TickedRow() == static_cast<size_t>(r) ? Qt::Checked : Qt::Unchecked);
+    }
+    filling_ = filling;
 }
 
 void CTrevolin_DlgProfile::Relabel()

@@ -66,6 +66,8 @@ protected:
 private:
     void Fill();
     void Showing(std::optional<size_t> select);
+    // Sets the keyboard rows' ticks to the model's, keeping every item.
+    void ShowTicks();
     QString AskFile(bool save);
     void OnAdd();
     void OnLoad();

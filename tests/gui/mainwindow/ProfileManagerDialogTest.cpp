@@ -26,9 +26,9 @@ protected:
         ASSERT_NE(manager, nullptr);
     }
 
-    void Tick(int row)
+    void Tick(int row, Qt::CheckState state = Qt::Checked)
     {
-        manager->List()->topLevelItem(row)->setCheckState(0, Qt::Checked);
+        manager->List()->topLevelItem(row)->setCheckState(0, state);
     }
 
     ProgramRig rig;
@@ -43,8 +43,16 @@ TEST_F(ProfileManagerDialogTest, ApplySwitchesTheKeyboardAndTheWindowFollows)
     EXPECT_EQ(manager->List()->topLevelItem(0)->checkState(0), Qt::Checked);
     EXPECT_FALSE(manager->Button("CONTROL2_APPLY")->isEnabled());
 
+    QTreeWidgetItem* const ticked = manager->List()->topLevelItem(2);
     Tick(2);
+    // The list is still using the item when it says it changed: the ticks
+    // change in place, the item stays (a list built anew freed it under Qt).
+    EXPECT_EQ(manager->List()->topLevelItem(2), ticked);
+    EXPECT_EQ(manager->List()->currentItem(), ticked);
     EXPECT_EQ(manager->List()->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    // Unticking the ticked row keeps it ticked: one profile is always active.
+    Tick(2, Qt::Unchecked);
+    EXPECT_EQ(ticked->checkState(0), Qt::Checked);
     EXPECT_TRUE(manager->Modified());
     manager->Button("CONTROL2_APPLY")->click();
     QTRY_VERIFY_WITH_TIMEOUT(!rig.program->Model().Busy(), 20000);
