@@ -13,7 +13,8 @@ struct ProfileSwitchHooks {
     std::function<bool()> keyDialogOpen;    // the key assignment dialog
     std::function<bool()> managerOpen;      // the profile manager dialog
     std::function<bool()> managerModified;  // its Apply button is enabled
-    // Ticks the manager's row `index` and clears its modified flag.
+    // Ticks the manager's row of profile `index` (none for -1, a profile
+    // not known) and clears its modified flag.
     std::function<void(int index)> tickManagerRow;
     // The main window's Apply command, run to its end before the switch goes
     // on; empty: KeyboardProfiles::ApplyChanges.
