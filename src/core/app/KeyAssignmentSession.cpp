@@ -24,25 +24,28 @@ bool KeyAssignmentSession::Open(const keyboard::KeyAssignmentTarget& target, std
     Close();
     const int profile = app_.Session().ActiveProfileCache();
     if (profile < 0 || profile >= profiles::ProfileCount()) {
-        problem = "the keyboard's active profile is not known";
+        problem = "KEY_EDIT_NO_PROFILE";
         return false;
     }
     if (target.keyNumber >= profiles::EntriesPerLayer) {
-        problem = "the key has no entry";
+        problem = "KEY_EDIT_NO_ENTRY";
         return false;
     }
     uint16_t kind = 0;
     uint32_t value = 0;
     std::optional<keys::ActionCode> rawCode;
     std::vector<macros::Macro> list;
+    profiles::ProfileStore& store = app_.Store();
+    // Held across both copies, so that the entry and the macro list come
+    // from one content of the store, the one its generation names.
+    std::lock_guard lock(store.Lock());
+    const uint64_t generation = store.Generation();
     {
-        profiles::ProfileStore& store = app_.Store();
-        std::lock_guard lock(store.Lock());
         const auto entry = store.Image().Entry(profiles::ProfileImage::SlotOf(static_cast<size_t>(profile),
                                                                               target.keyNumber));
         const auto action = keys::TryReadKeyAction(entry);
         if (!action) {
-            problem = "the key has no entry";
+            problem = "KEY_EDIT_NO_ENTRY";
             return false;
         }
         kind = action->kind;
@@ -50,7 +53,7 @@ bool KeyAssignmentSession::Open(const keyboard::KeyAssignmentTarget& target, std
         rawCode = keys::RawCodeOf(*action);
     }
     if (!profiles::ReadMacroList(app_.Store(), list)) {
-        problem = "the macro list cannot be copied";
+        problem = "KEY_EDIT_NO_MACROS";
         return false;
     }
     // A value other than 1 reads as 0 and is written back so.
@@ -64,6 +67,7 @@ bool KeyAssignmentSession::Open(const keyboard::KeyAssignmentTarget& target, std
     open_.emplace(KeyAssignmentDialogModel({target.keyNumber, target.macroOnly, kind, value}), clock_, kind, value);
     open_->macros.emplace(std::move(list), texts_, clock_);
     open_->rawCode = rawCode;
+    open_->generation = generation;
     openCount_.store(1);
     return true;
 }
@@ -183,12 +187,24 @@ void KeyAssignmentSession::Tell(const MacroEditResult& result)
     prompts_.ShowMessage({}, result.message, warning ? base::Prompts::Style::Warning : base::Prompts::Style::Plain);
 }
 
-KeyAssignmentSession::ApplyResult KeyAssignmentSession::Apply(uint8_t playCount)
+bool KeyAssignmentSession::Stale() const
+{
+    return open_ && app_.Store().Generation() != open_->generation;
+}
+
+KeyAssignmentSession::ApplyResult KeyAssignmentSession::Apply(uint8_t playCount, bool overNewer)
 {
     ApplyResult result;
     if (!open_)
         return result;
     StopRecording();
+    // The check and the writes under one hold of the store, so that no read
+    // of the keyboard slips in between them.
+    std::lock_guard lock(app_.Store().Lock());
+    if (Stale() && !overNewer) {
+        result.stale = true;
+        return result;
+    }
     macros::MacroListEditor* editor = &*open_->macros;
     bool changed = false;
     if (editor->Dirty()) {
@@ -216,9 +232,12 @@ KeyAssignmentSession::ApplyResult KeyAssignmentSession::Apply(uint8_t playCount)
     macro.playCount = playCount;
     if (const auto choice = open_->page.ChoiceToApply(macro)) {
         result.keyWritten = profiles::StoreKeyAssignment(app_.Store(), profile_, target_.keyNumber, *choice).has_value();
+        result.keyRefused = !result.keyWritten;
         changed = changed || result.keyWritten;
     }
     open_->page.Applied();
+    // From here the dialog's copy is what the store holds.
+    open_->generation = app_.Store().Generation();
     if (changed) {
         app_.Profiles().SetChangesPending(true);
         // The key buttons read the store again on the keyboard thread (the

@@ -35,8 +35,9 @@ public:
     KeyAssignmentSession(KeyboardApp& app, const base::TextLookup& texts, base::Prompts& prompts,
                          base::SettingsStore& settings, platform::Clock& clock);
 
-    // Opens for a key. Refused (with the reason in `problem`) when the
-    // keyboard's active profile is unknown or the key has no entry.
+    // Opens for a key. Refused when the keyboard's active profile is
+    // unknown or the key has no entry; `problem` is then the language file's
+    // key of the message that says why.
     bool Open(const keyboard::KeyAssignmentTarget& target, std::string& problem);
     bool IsOpen() const { return open_.has_value(); }
     // How many dialogs are open (0 or 1): a profile switch goes on only
@@ -84,11 +85,19 @@ public:
     struct ApplyResult {
         bool macrosCommitted = true;  // the macro list (if it changed) is in the store
         bool keyWritten = false;      // the key's entry was written
+        bool keyRefused = false;      // the key's entry was to be written and was not
+        // Nothing was written: the store was read anew since the dialog
+        // copied it (another program, the keyboard, a restore).
+        bool stale = false;
     };
     // Ends a recording, commits the macro list when it changed and writes
     // the key's entry (unless an entry of a kind without a page was left
-    // alone); the main window's Apply then has work to do.
-    ApplyResult Apply(uint8_t playCount);
+    // alone); the main window's Apply then has work to do. Writes nothing
+    // when the store was read anew since the opening, unless `overNewer`
+    // says the user chose to write over it.
+    ApplyResult Apply(uint8_t playCount, bool overNewer = false);
+    // The store has been read anew since the dialog copied it.
+    bool Stale() const;
     // Ends the opening; nothing is written.
     void Close();
 
@@ -107,6 +116,7 @@ private:
         uint32_t initialValue = 0;
         std::optional<keys::ActionCode> rawCode;
         std::optional<size_t> recordAfter;
+        uint64_t generation = 0;  // the store's, when the copy was made
     };
     std::vector<size_t> AddRecorded(const std::vector<macros::MacroEvent>& events);
 

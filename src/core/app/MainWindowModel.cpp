@@ -5,6 +5,7 @@
 #include "core/device/InfoBlock.h"
 #include "core/device/ResultDescription.h"
 #include "core/keyboard/KeyClick.h"
+#include "core/keyboard/KeyboardLayout.h"
 #include "core/device/MainWindowLink.h"
 #include "core/profiles/ActiveProfile.h"
 #include "core/profiles/ProfileMenu.h"
@@ -386,24 +387,37 @@ void MainWindowModel::OnKeyClicked(uint32_t controlId)
         lighting_.PaintKey(decision.controlId);
         return;
     case keyboard::KeyClickAction::OpenKeyAssignment:
-        if (Busy()) {
-            // The store is being read or written: the dialog opens, for the
-            // last key clicked, once that has finished.
-            const bool waiting = waitingKey_.has_value();
-            waitingKey_ = decision.target;
-            if (!waiting) {
-                WhenIdle([this] {
-                    const auto target = *waitingKey_;
-                    waitingKey_.reset();
-                    if (keyboard_ == KeyboardState::Present)
-                        view_.OpenKeyAssignment(target.controlId, target.keyNumber, target.macroOnly);
-                });
-            }
-            return;
-        }
-        view_.OpenKeyAssignment(decision.target.controlId, decision.target.keyNumber, decision.target.macroOnly);
+        OpenKeyAssignmentWhenIdle(decision.target);
         return;
     }
+}
+
+void MainWindowModel::OnMacroButton()
+{
+    // The macro page alone, for G9 of the bank shown.
+    OpenKeyAssignmentWhenIdle({keyboard::MacroOnlyControlId,
+                               keyboard::GKeyNumber(keyboard::GKeyCount - 1, app_.Session().BankB()), true});
+}
+
+void MainWindowModel::OpenKeyAssignmentWhenIdle(const keyboard::KeyAssignmentTarget& target)
+{
+    if (Busy()) {
+        // The store is being read or written: a copy taken now would be
+        // stale. The dialog opens, for the last key clicked, once that has
+        // finished.
+        const bool waiting = waitingKey_.has_value();
+        waitingKey_ = target;
+        if (!waiting) {
+            WhenIdle([this] {
+                const auto waited = *waitingKey_;
+                waitingKey_.reset();
+                if (keyboard_ == KeyboardState::Present)
+                    view_.OpenKeyAssignment(waited.controlId, waited.keyNumber, waited.macroOnly);
+            });
+        }
+        return;
+    }
+    view_.OpenKeyAssignment(target.controlId, target.keyNumber, target.macroOnly);
 }
 
 void MainWindowModel::ShowFromTray()

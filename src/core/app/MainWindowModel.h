@@ -116,6 +116,9 @@ public:
     // False when the command was refused (a keyboard sequence runs).
     bool OnCommand(uint32_t id);
     void OnKeyClicked(uint32_t controlId);
+    // The macro button: the key assignment dialog's macro page, once no
+    // keyboard sequence runs.
+    void OnMacroButton();
     // Both say how they went; a restore asks first, naming the file.
     [[nodiscard]] bool Backup(const std::string& path);
     // The update dialog's Update, once the updater was checked: the keyboard
@@ -169,6 +172,7 @@ private:
     // Runs `work` now, or once no keyboard sequence runs: work the keyboard
     // asked for (its reset, a clock change) is never dropped.
     void WhenIdle(std::function<void()> work);
+    void OpenKeyAssignmentWhenIdle(const keyboard::KeyAssignmentTarget& target);
     void RunDeferred();
     void TellFailure(std::string_view key, const std::string& text);
     void ShowReading();

@@ -3,6 +3,8 @@
 #include "core/profiles/ProfileImage.h"
 #include "core/profiles/TextTable.h"
 
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 
 namespace trevolin::profiles {
@@ -36,10 +38,16 @@ public:
     // Takes a whole new content at once (the store lock is taken).
     void Replace(ProfileImage&& image, TextTable&& texts);
 
+    // Grows each time the content is taken anew (a read of the keyboard or
+    // of a file, a content released): a dialog that copied the store at one
+    // generation must not write its copy back over another. Any thread.
+    uint64_t Generation() const { return generation_.load(); }
+
 private:
     std::recursive_mutex lock_;
     ProfileImage image_;
     TextTable texts_;
+    std::atomic<uint64_t> generation_{0};
 };
 
 }  // namespace trevolin::profiles

@@ -2,6 +2,7 @@
 // macro's events, recording and the cells edited in place.
 #include "gui/keyassign/CompositeShared.h"
 #include "gui/keyassign/EventCellEditors.h"
+#include "gui/keyassign/MacroEventTable.h"
 #include "gui/keyassign/Trevolin_DlgComposite.h"
 
 #include "core/keyboard/KeyNames.h"
@@ -23,10 +24,10 @@ std::optional<size_t> Trevolin_DlgComposite::SelectedMacro() const
 
 std::optional<size_t> Trevolin_DlgComposite::SelectedRow() const
 {
-    QTreeWidgetItem* item = eventList_->currentItem();
-    if (!item || !item->isSelected())
+    const QModelIndex current = eventList_->currentIndex();
+    if (!current.isValid() || !eventList_->selectionModel()->isRowSelected(current.row(), {}))
         return std::nullopt;
-    return static_cast<size_t>(eventList_->indexOfTopLevelItem(item));
+    return static_cast<size_t>(current.row());
 }
 
 void Trevolin_DlgComposite::LoadMacroList(std::optional<size_t> select)
@@ -46,41 +47,24 @@ void Trevolin_DlgComposite::LoadMacroList(std::optional<size_t> select)
     ShowMacro();
 }
 
-QTreeWidgetItem* Trevolin_DlgComposite::EventItem(const macros::MacroEvent& event) const
-{
-    const QString key = QString::fromStdString(keyboard::KeyNameFromScan(texts_, event.keyCode));
-    auto* item = new QTreeWidgetItem({key, ActionText(event.action), QString::number(event.delayMs)});
-    // Read as one sentence: "press A, 50 ms".
-    const QString action = event.action == macros::MacroEvent::Release ? tr("release") : tr("press");
-    item->setData(0, Qt::AccessibleTextRole, QStringLiteral("%1 %2, %3 ms").arg(action, key).arg(event.delayMs));
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    const QColor grey = eventList_->palette().color(QPalette::Disabled, QPalette::Text);
-    item->setForeground(0, grey);
-    item->setForeground(1, grey);
-    return item;
-}
-
 void Trevolin_DlgComposite::ShowMacro()
 {
     const auto selected = SelectedMacro();
     if (selected)
         playCount_->setText(QString::number(session_.Macros().Macros()[*selected].playCount));
-    ShowEvents(std::nullopt);
+    events_->ShowAnother();
+    EnableEventControls();
 }
 
 void Trevolin_DlgComposite::ShowEvents(std::optional<size_t> selectRow)
 {
-    eventList_->clear();
-    if (const auto selected = SelectedMacro()) {
-        QList<QTreeWidgetItem*> items;
-        for (const macros::MacroEvent& event : session_.Macros().Macros()[*selected].events)
-            items.push_back(EventItem(event));
-        eventList_->addTopLevelItems(items);
-        if (selectRow && *selectRow < static_cast<size_t>(items.size())) {
-            QTreeWidgetItem* item = eventList_->topLevelItem(static_cast<int>(*selectRow));
-            eventList_->setCurrentItem(item);
-            eventList_->scrollToItem(item);
-        }
+    // Row by row: an editor open on a row that stays, stays.
+    events_->Follow();
+    if (selectRow && *selectRow < static_cast<size_t>(events_->rowCount())) {
+        const QModelIndex row = events_->index(static_cast<int>(*selectRow), 0);
+        eventList_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows);
+        eventList_->scrollTo(row);
     }
     EnableEventControls();
 }
@@ -133,10 +117,8 @@ void Trevolin_DlgComposite::OnNameEdited()
     if (selected && QString::fromStdU16String(session_.Macros().Macros()[*selected].name) == typed)
         return;
     const auto result = session_.Macros().FinishNameEdit(typed.toStdU16String());
-    session_.Tell(result);
-    // The message box may have outlived the dialog (the keyboard left).
-    if (!session_.IsOpen())
-        return;
+    // The name field is still in its own key or focus handling here.
+    TellLater(result);
     LoadMacroList(session_.Macros().Selected());
     SetDirty();
 }
@@ -162,6 +144,7 @@ void Trevolin_DlgComposite::OnRecord()
     // Keys go to the recording, not to an input method of a text field.
     eventList_->setFocus();
     ShowRecordingState();
+    FollowGrab();
 }
 
 void Trevolin_DlgComposite::StopRecording()
@@ -172,6 +155,7 @@ void Trevolin_DlgComposite::StopRecording()
     if (!rows.empty())
         ShowEvents(rows.back());
     ShowRecordingState();
+    FollowGrab();
     SetDirty();
 }
 
@@ -183,8 +167,10 @@ void Trevolin_DlgComposite::RecordKey(const QKeyEvent& event)
         ShowEvents(rows.back());
         SetDirty();
     }
-    if (!session_.Recording())
+    if (!session_.Recording()) {
         ShowRecordingState();
+        FollowGrab();
+    }
 }
 
 void Trevolin_DlgComposite::OnDeleteEvent()
@@ -219,25 +205,56 @@ void Trevolin_DlgComposite::OnMove(macros::EventMove move)
     }
 }
 
+void Trevolin_DlgComposite::TellLater(const macros::MacroEditResult& result)
+{
+    if (result.message.empty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, result] {
+            if (session_.IsOpen() && isVisible())
+                session_.Tell(result);
+        },
+        Qt::QueuedConnection);
+}
+
+bool Trevolin_DlgComposite::MayEditCell(const QModelIndex& index)
+{
+    if (!session_.IsOpen() || !session_.Recording())
+        return true;
+    // Typing a delay ends a recording (its keys would be recorded). Ending it
+    // adds rows, which the view must not see while it makes this editor.
+    const QPersistentModelIndex cell(index);
+    QMetaObject::invokeMethod(
+        this,
+        [this, cell] {
+            StopRecording();
+            if (cell.isValid() && isVisible() && session_.IsOpen())
+                eventList_->edit(cell);
+        },
+        Qt::QueuedConnection);
+    return false;
+}
+
 void Trevolin_DlgComposite::OnCellEdited(int row, int column, const QString& text, int position)
 {
+    // Called from the view's commit of the editor: the macro changes and
+    // the table follows at once, but no message box runs in here.
     const auto macro = SelectedMacro();
     if (!macro || row < 0 || static_cast<size_t>(row) >= session_.Macros().Macros()[*macro].events.size())
         return;
     const auto at = static_cast<size_t>(row);
     bool changed = false;
-    if (column == EventCellEditors::DelayColumn) {
+    if (column == MacroEventTable::DelayColumn) {
         // An empty text leaves the cell as it was.
         bool number = false;
         const qulonglong value = text.trimmed().toULongLong(&number);
         if (!number)
             return;
         const auto result = session_.Macros().SetEventDelay(*macro, at, value);
-        session_.Tell(result);
-        if (!session_.IsOpen())
-            return;
+        TellLater(result);
         changed = result.Changed();
-    } else if (column == EventCellEditors::KeyColumn) {
+    } else if (column == MacroEventTable::KeyColumn) {
         changed = position >= 0 && session_.Macros().SetEventKey(*macro, at, static_cast<size_t>(position));
     } else {
         changed = position >= 0 &&
@@ -245,8 +262,7 @@ void Trevolin_DlgComposite::OnCellEdited(int row, int column, const QString& tex
                                                    position == 1 ? macros::MacroEvent::Release : macros::MacroEvent::Press);
     }
     if (changed) {
-        // The list is rebuilt once the editor has gone.
-        QMetaObject::invokeMethod(this, [this, at] { ShowEvents(at); }, Qt::QueuedConnection);
+        ShowEvents(at);
         SetDirty();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "gui/keyassign/CompositeShared.h"
 #include "gui/keyassign/EventCellEditors.h"
+#include "gui/keyassign/MacroEventTable.h"
 #include "gui/skin/SkinLayout.h"
 #include "gui/skin/SkinPictures.h"
 
@@ -52,6 +53,9 @@ Trevolin_DlgComposite::Trevolin_DlgComposite(QString iniPath, app::KeyAssignment
 Trevolin_DlgComposite::~Trevolin_DlgComposite()
 {
     qApp->removeEventFilter(this);
+    // QDialog's destructor hides a dialog still shown, which moves the
+    // focus: nothing of this class may hear of it by then.
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 CPngButton* Trevolin_DlgComposite::Button(const std::string& skinKey) const
@@ -99,7 +103,9 @@ bool Trevolin_DlgComposite::Show(const keyboard::KeyAssignmentTarget& target)
 {
     std::string problem;
     if (!session_.Open(target, problem)) {
-        prompts_.ShowMessage({}, "The key cannot be edited: " + problem + ".", base::Prompts::Style::Warning);
+        const std::string text = texts_.Text(problem);
+        prompts_.ShowMessage(problem, text.empty() ? "The key cannot be edited now." : text,
+                             base::Prompts::Style::Warning);
         return false;
     }
     if (buttons_.empty()) {
@@ -158,8 +164,15 @@ bool Trevolin_DlgComposite::Show(const keyboard::KeyAssignmentTarget& target)
         macroList_->setEditable(true);
         macroList_->setInsertPolicy(QComboBox::NoInsert);
         macroList_->lineEdit()->setMaxLength(260);
-        eventList_ = Place(new QTreeWidget(this), "FUNC_MACRO_LIST2");
-        eventList_->setColumnCount(3);
+        eventList_ = Place(new QTreeView(this), "FUNC_MACRO_LIST2");
+        events_ = new MacroEventTable(
+            texts_,
+            [this]() -> const std::vector<macros::MacroEvent>* {
+                const auto selected = SelectedMacro();
+                return selected ? &session_.Macros().Macros()[*selected].events : nullptr;
+            },
+            eventList_);
+        eventList_->setModel(events_);
         eventList_->setRootIsDecorated(false);
         eventList_->setUniformRowHeights(true);
         eventList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -240,11 +253,9 @@ bool Trevolin_DlgComposite::Show(const keyboard::KeyAssignmentTarget& target)
             [this](int row, int column, const QString& text, int position) {
                 OnCellEdited(row, column, text, position);
             },
-            // Typing a delay ends a recording (its keys would be recorded).
-            [this] { StopRecording(); }, eventList_));
+            [this](const QModelIndex& index) { return MayEditCell(index); }, eventList_));
         eventList_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-        connect(eventList_, &QTreeWidget::itemActivated, this,
-                [this](QTreeWidgetItem* item, int column) { eventList_->editItem(item, column); });
+        connect(eventList_, &QTreeView::activated, this, [this](const QModelIndex& index) { eventList_->edit(index); });
         connect(recordDelay_, &QCheckBox::clicked, this, [this](bool on) { session_.SetRecordDelay(on); });
         connect(playCount_, &QLineEdit::editingFinished, this, [this] { OnPlayCountEdited(); });
         // Tab goes through the pages' buttons, the page, then the dialog's
@@ -314,7 +325,9 @@ bool Trevolin_DlgComposite::OpenForKey(const keyboard::KeyAssignmentTarget& targ
 {
     if (!Show(target))
         return false;
-    exec();
+    // Modal without a loop of its own: whoever asked goes on, and the
+    // dialog ends by its buttons, by Cancel or when the keyboard leaves.
+    open();
     return true;
 }
 
@@ -353,7 +366,7 @@ void Trevolin_DlgComposite::Relabel()
     ShowRecordingState();
     buttons_["CONTROL_CLEAR"]->SetTipText(TextOf(texts_, "COMPOSITE_PROMPT_CLEAR"));
     buttons_["CONTROL_OSK"]->SetTipText(TextOf(texts_, "COMPOSITE_PROMPT_OSK"));
-    eventList_->setHeaderLabels(
+    events_->SetHeaders(
         {TextOf(texts_, "MACRO_KEYS_TISHI"), TextOf(texts_, "MACRO_ACTION_TISHI"), TextOf(texts_, "MACRO_DELAY_MS")});
     // Names a screen reader says.
     const auto name = [this](QWidget* widget, const char* key) { widget->setAccessibleName(TextOf(texts_, key)); };
@@ -455,13 +468,23 @@ void Trevolin_DlgComposite::FollowGrab()
 {
     // Keys the desktop would keep come to the dialog while a key is chosen
     // (X11; a Wayland compositor keeps them).
-    const bool grab = session_.IsOpen() && session_.Page().ShownPage() == Page::Key &&
-                      QGuiApplication::platformName() == QLatin1String("xcb") && isVisible() && keyField_->hasFocus();
-    if (grab && !grabbing_)
-        keyField_->grabKeyboard();
-    else if (!grab && grabbing_)
-        keyField_->releaseKeyboard();
-    grabbing_ = grab;
+    // A recording takes them too, wherever the focus is: Super, Alt+Tab and
+    // Print are keys a macro may press.
+    const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    const bool recording = session_.IsOpen() && session_.Recording();
+    const bool capturing = session_.IsOpen() && session_.Page().ShownPage() == Page::Key && keyField_->hasFocus();
+    QWidget* grabber = nullptr;
+    if (x11 && isVisible() && recording)
+        grabber = eventList_;
+    else if (x11 && isVisible() && capturing)
+        grabber = keyField_;
+    if (grabber == grabber_)
+        return;
+    if (grabber_)
+        grabber_->releaseKeyboard();
+    if (grabber)
+        grabber->grabKeyboard();
+    grabber_ = grabber;
 }
 
 void Trevolin_DlgComposite::ChoosePage(Page page)
@@ -549,14 +572,54 @@ bool Trevolin_DlgComposite::OnApply()
         emit eventList_->itemDelegate()->closeEditor(editor);
     }
     const std::optional<size_t> macro = SelectedMacro();
-    const auto result = session_.Apply(static_cast<uint8_t>(std::clamp(playCount_->text().toInt(), 1, 255)));
+    const auto playCount = static_cast<uint8_t>(std::clamp(playCount_->text().toInt(), 1, 255));
+    auto result = session_.Apply(playCount);
+    if (result.stale) {
+        if (!WriteOverNewer())
+            return false;
+        result = session_.Apply(playCount, true);
+    }
+    const auto warn = [this](const char* key, const char* fallback) {
+        const std::string text = texts_.Text(key);
+        prompts_.ShowMessage(key, text.empty() ? fallback : text, base::Prompts::Style::Warning);
+    };
     if (!result.macrosCommitted)
-        prompts_.ShowMessage({}, "The macros could not be stored; the key was set.", base::Prompts::Style::Warning);
+        warn("MACRO_NOT_STORED", "The macros could not be stored; the key was set.");
+    if (result.keyRefused)
+        warn("KEY_NOT_STORED", "The key's new function could not be stored; it does what it did before.");
     if (!session_.IsOpen())
         return false;
     LoadMacroList(macro);
     SetDirty();
-    return true;
+    return result.macrosCommitted && !result.keyRefused;
+}
+
+bool Trevolin_DlgComposite::WriteOverNewer()
+{
+    // The key and macros were read again (another program changed them, or
+    // the keyboard came back) after this dialog copied them. The user
+    // chooses: write this dialog's key and macros over them, or take what
+    // the keyboard holds now and edit from there.
+    const std::string text = texts_.Text("KEY_DIALOG_STALE");
+    const bool over = prompts_.AskYesNo(
+        "KEY_DIALOG_STALE", text.empty() ? "The keyboard's keys and macros were read again while this window was "
+                                           "open. Write your changes over them? No shows what the keyboard holds now."
+                                         : text);
+    if (!session_.IsOpen())
+        return false;
+    if (over)
+        return true;
+    // Opened again on the same key, from the store as it is now.
+    const keyboard::KeyAssignmentTarget target = session_.Target();
+    std::string problem;
+    if (!session_.Open(target, problem)) {
+        reject();
+        return false;
+    }
+    LoadMacroList(session_.InitialMacro());
+    ShowPage(true);
+    SetDirty();
+    return false;
 }
 
 void Trevolin_DlgComposite::OnOk()
@@ -593,12 +656,12 @@ void Trevolin_DlgComposite::FinishClosing()
     closing_ = true;
     StopRecording();
     qApp->removeEventFilter(this);
-    if (grabbing_)
-        keyField_->releaseKeyboard();
-    grabbing_ = false;
+    if (grabber_)
+        grabber_->releaseKeyboard();
+    grabber_ = nullptr;
     const auto target = session_.Target();
     session_.Close();
-    eventList_->clear();
+    events_->ShowAnother();
     macroList_->clear();
     if (window_.showKeyDown)
         window_.showKeyDown(target.controlId, false);
@@ -640,7 +703,7 @@ bool Trevolin_DlgComposite::eventFilter(QObject* watched, QEvent* event)
         if ((pressed == Qt::Key_Left || pressed == Qt::Key_Right) && watched == eventList_) {
             const QModelIndex current = eventList_->currentIndex();
             const int column = current.column() + (pressed == Qt::Key_Right ? 1 : -1);
-            if (current.isValid() && column >= 0 && column < eventList_->columnCount())
+            if (current.isValid() && column >= 0 && column < events_->columnCount())
                 eventList_->selectionModel()->setCurrentIndex(current.sibling(current.row(), column),
                                                               QItemSelectionModel::NoUpdate);
             return true;

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <map>
@@ -45,8 +45,8 @@ public:
                           base::Prompts& prompts, Window window, QWidget* parent = nullptr);
     ~Trevolin_DlgComposite() override;
 
-    // Opens for a key and runs the dialog (modal): false when it could not
-    // open (the reason told).
+    // Opens for a key, modal to the window, and returns at once: false when
+    // it could not open (the reason told).
     bool OpenForKey(const keyboard::KeyAssignmentTarget& target);
     // Shows the dialog without waiting (tests).
     bool Show(const keyboard::KeyAssignmentTarget& target);
@@ -68,7 +68,7 @@ public:
     QListWidget* MediaList() const { return mediaList_; }
     QListWidget* FunctionList() const { return functionList_; }
     QComboBox* MacroList() const { return macroList_; }
-    QTreeWidget* EventList() const { return eventList_; }
+    QTreeView* EventList() const { return eventList_; }
     QLineEdit* PlayCountField() const { return playCount_; }
     QCheckBox* RecordDelayBox() const { return recordDelay_; }
 
@@ -99,7 +99,6 @@ private:
     void LoadMacroList(std::optional<size_t> select);
     void ShowMacro();
     void ShowEvents(std::optional<size_t> selectRow);
-    QTreeWidgetItem* EventItem(const macros::MacroEvent& event) const;
     std::optional<size_t> SelectedRow() const;
     std::optional<size_t> SelectedMacro() const;
     void OnAddMacro();
@@ -113,6 +112,15 @@ private:
     void OnClearEvents();
     void OnMove(macros::EventMove move);
     void OnCellEdited(int row, int column, const QString& text, int position);
+    // A delay editor asked for while recording: the recording ends first,
+    // then the editor opens, outside the view's own call.
+    bool MayEditCell(const QModelIndex& index);
+    // A message about an edit, shown once the control that made the edit is
+    // out of its own event handling; not when the dialog has closed by then.
+    void TellLater(const macros::MacroEditResult& result);
+    // The keyboard's settings were read again since the dialog opened:
+    // true when the user chose to write over them.
+    bool WriteOverNewer();
     void OnPlayCountEdited();
     void RecordKey(const class QKeyEvent& event);
     void EnableEventControls();
@@ -124,7 +132,7 @@ private:
     QString oskProgram_ = QStringLiteral("onboard");
     std::map<std::string, CPngButton*> buttons_;
     std::map<std::string, CPngButton::Sources> sets_;
-    bool grabbing_ = false;
+    QWidget* grabber_ = nullptr;  // the control that holds the keyboard
     bool filling_ = false;  // the program changes a list: no user signals
     bool closing_ = false;
 
@@ -144,7 +152,8 @@ private:
     QListWidget* functionList_ = nullptr;
     QLabel* macroLabel_ = nullptr;
     QComboBox* macroList_ = nullptr;
-    QTreeWidget* eventList_ = nullptr;
+    QTreeView* eventList_ = nullptr;
+    class MacroEventTable* events_ = nullptr;
     QCheckBox* recordDelay_ = nullptr;
     QLabel* recordDelayLabel_ = nullptr;
     QLineEdit* playCount_ = nullptr;

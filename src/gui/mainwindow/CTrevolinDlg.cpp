@@ -444,8 +444,9 @@ void CTrevolinDlg::OnControl(uint32_t controlId)
             showMinimized();
         return;
     case app::command::MacroButton:
-        emit KeyAssignmentRequested(keyboard::MacroOnlyControlId, keyboard::GKeyNumber(keyboard::GKeyCount - 1, bankB_),
-                                    true);
+        // Through the model: while a keyboard sequence runs, the dialog
+        // waits for it rather than copy what is about to change.
+        model_->OnMacroButton();
         return;
     default:
         break;

@@ -1,6 +1,8 @@
 #include "gui/mainwindow/QtPrompts.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QMessageBox>
 #include <QThread>
 
@@ -91,20 +93,32 @@ void QtPrompts::EndQuestions()
 
 int QtPrompts::Show(Kind kind, const QString& key, const QString& text, Style style)
 {
+    Answerer answerer;
     {
         std::lock_guard lock(answererMutex);
-        if (TheAnswerer()) {
-            const bool yes = TheAnswerer()(key.toStdString(), kind != Kind::Message);
-            switch (kind) {
-            case Kind::Message:
-                return QMessageBox::Ok;
-            case Kind::YesNo:
-                return yes ? QMessageBox::Yes : QMessageBox::No;
-            case Kind::OkCancel:
-                return yes ? QMessageBox::Ok : QMessageBox::Cancel;
-            case Kind::ApplyDiscardCancel:
-                return yes ? QMessageBox::Apply : QMessageBox::Cancel;
-            }
+        answerer = TheAnswerer();
+    }
+    if (answerer) {
+        // As a person answers: the box's own event loop runs first, so
+        // whatever a nested loop can do to the caller (the keyboard leaving,
+        // queued calls, a window closing) happens here too, and the answer
+        // comes only after it.
+        bool yes = false;
+        QEventLoop box;
+        QTimer::singleShot(0, &box, [&] {
+            yes = answerer(key.toStdString(), kind != Kind::Message);
+            box.quit();
+        });
+        box.exec();
+        switch (kind) {
+        case Kind::Message:
+            return QMessageBox::Ok;
+        case Kind::YesNo:
+            return yes ? QMessageBox::Yes : QMessageBox::No;
+        case Kind::OkCancel:
+            return yes ? QMessageBox::Ok : QMessageBox::Cancel;
+        case Kind::ApplyDiscardCancel:
+            return yes ? QMessageBox::Apply : QMessageBox::Cancel;
         }
     }
     QMessageBox box(owner_);

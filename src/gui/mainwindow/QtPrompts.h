@@ -33,7 +33,9 @@ public:
     Choice AskApplyDiscardCancel(std::string_view textKey, std::string_view text) override;
 
     // Tests answer here instead of a box: given the text key, true for Yes
-    // or OK. A message is passed with `question` false.
+    // or OK. A message is passed with `question` false. The answerer runs
+    // inside an event loop of the box's own, after it has spun once, as a
+    // person's answer comes.
     using Answerer = std::function<bool(std::string_view textKey, bool question)>;
     static void SetAnswerer(Answerer answerer);
 

@@ -148,6 +148,43 @@ TEST_F(KeyAssignmentSessionTest, DeletingAMacroThatKeysOfAnotherProfilePlayAsksF
     EXPECT_EQ(rig.prompts.entries.size(), 2u);
 }
 
+// The keyboard is read again while the dialog holds its copy (a read that
+// was running as it opened, a restore): Apply writes neither the key nor
+// the macro list over what was read, until the user says so.
+TEST_F(KeyAssignmentSessionTest, ApplyWritesNothingOverAStoreReadAnewUnlessTold)
+{
+    const auto keyNumber = static_cast<uint16_t>(keys::KeyNumberOf(KeyA));
+    const int profile = rig.app->Session().ActiveProfileCache();
+    const KeyAction before = Stored(profile, keyNumber);
+    Open(keyNumber);
+    session->Page().Capture(KeyB);
+    ASSERT_TRUE(session->Macros().AddNew().Changed());
+    EXPECT_FALSE(session->Stale());
+
+    // On the keyboard thread, where reads run.
+    rig.app->Worker().Post([this] { rig.app->Profiles().LoadFromKeyboard(false); }, "read");
+    rig.app->Worker().WaitIdle();
+    EXPECT_TRUE(session->Stale());
+    const auto refused = session->Apply(1);
+    EXPECT_TRUE(refused.stale);
+    EXPECT_FALSE(refused.keyWritten);
+    EXPECT_EQ(Stored(profile, keyNumber), before);
+    std::vector<macros::Macro> stored;
+    ASSERT_TRUE(profiles::ReadMacroList(rig.app->Store(), stored));
+    EXPECT_TRUE(stored.empty());
+    EXPECT_FALSE(rig.app->Profiles().ChangesPending());
+    EXPECT_TRUE(session->Dirty());
+
+    const auto written = session->Apply(1, true);
+    EXPECT_FALSE(written.stale);
+    EXPECT_TRUE(written.keyWritten);
+    EXPECT_EQ(Stored(profile, keyNumber).value, KeyB);
+    ASSERT_TRUE(profiles::ReadMacroList(rig.app->Store(), stored));
+    EXPECT_EQ(stored.size(), 1u);
+    // Its own write does not make the copy stale.
+    EXPECT_FALSE(session->Stale());
+}
+
 TEST_F(KeyAssignmentSessionTest, TheRecordDelayOptionReadsAnythingButOneAsOffAndWritesItBack)
 {
     for (const auto& [stored, on, after] : {std::tuple{"1", true, "1"}, {"0", false, "0"}, {"7", false, "0"},

@@ -644,6 +644,20 @@ TEST_F(MainWindowModelTest, AKeyClickWaitsForTheRunningSequenceAndAReadAgainClos
     EXPECT_TRUE(view.Has("present"));
 }
 
+// The macro button waits like a key: a copy of the macros taken while
+// Apply or a read runs would later be written over what they leave.
+TEST_F(MainWindowModelTest, TheMacroButtonWaitsForTheRunningSequence)
+{
+    Settle();
+    ASSERT_TRUE(model->OnCommand(command::Apply));
+    view.events.clear();
+    model->OnMacroButton();
+    EXPECT_EQ(view.CountStarting("assign"), 0u);
+    Settle();
+    EXPECT_EQ(view.CountStarting("assign"), 1u);
+    EXPECT_TRUE(view.Has("assign 1143 264 macros"));
+}
+
 TEST_F(MainWindowModelTest, KeyClicksOpenTheKeyAssignmentForTheBankShown)
 {
     Settle();

@@ -12,7 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTest>
+#include "support/QtTry.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "core/keys/KeyAction.h"
 #include "core/keyboard/KeyClick.h"
 #include "core/keyboard/KeyboardLayout.h"
+#include "core/keyboard/KeyCodeTable.h"
 #include "core/keys/KeyNumber.h"
 #include "core/keys/RawAction.h"
 #include "core/profiles/KeyAssignment.h"
@@ -14,10 +15,12 @@
 #include "gui/keyassign/Trevolin_DlgComposite.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QKeyEvent>
-#include <QTest>
+#include "support/QtTry.h"
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,19 @@ protected:
         return {};
     }
 
+    // The event list's cell, as shown.
+    QString Cell(int row, int column) const
+    {
+        return dialog->EventList()->model()->index(row, column).data().toString();
+    }
+    int Rows() const { return dialog->EventList()->model()->rowCount(); }
+    void SetCurrent(int row, int column) const
+    {
+        QTreeView* events = dialog->EventList();
+        events->selectionModel()->setCurrentIndex(events->model()->index(row, column),
+                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
     void Save(const char* name)
     {
         QDir().mkpath(QStringLiteral(TREVOLIN_BINARY_DIR "/screens"));
@@ -142,12 +158,12 @@ TEST_F(KeyAssignmentDialogTest, RecordingTakesTheKeyEventsOwnTiming)
     Recorded(QEvent::KeyPress, Qt::Key_B, NativeB, 5030, true);
     Recorded(QEvent::KeyRelease, Qt::Key_B, NativeB, 5080);
     dialog->Button("FUNC_MACRO_RECORD")->click();
-    QTreeWidget* events = dialog->EventList();
-    ASSERT_EQ(events->topLevelItemCount(), 2);
-    EXPECT_EQ(events->topLevelItem(0)->text(0), QStringLiteral("B"));
-    EXPECT_EQ(events->topLevelItem(0)->text(2), QStringLiteral("80"));
-    EXPECT_EQ(events->topLevelItem(1)->text(2), QStringLiteral("0"));
-    EXPECT_EQ(events->topLevelItem(0)->data(0, Qt::AccessibleTextRole).toString(), QStringLiteral("press B, 80 ms"));
+    ASSERT_EQ(Rows(), 2);
+    EXPECT_EQ(Cell(0, 0), QStringLiteral("B"));
+    EXPECT_EQ(Cell(0, 2), QStringLiteral("80"));
+    EXPECT_EQ(Cell(1, 2), QStringLiteral("0"));
+    EXPECT_EQ(dialog->EventList()->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("press B, 80 ms"));
     Save("key-assignment-macro.png");
     dialog->Button("CONTROL_CANCEL")->click();
 }
@@ -164,14 +180,14 @@ TEST_F(KeyAssignmentDialogTest, EventCellsAreEditedInPlaceFromTheKeyboard)
     Recorded(QEvent::KeyPress, Qt::Key_B, NativeB, 100);
     Recorded(QEvent::KeyRelease, Qt::Key_B, NativeB, 150);
     dialog->Button("FUNC_MACRO_RECORD")->click();
-    QTreeWidget* events = dialog->EventList();
-    ASSERT_EQ(events->topLevelItemCount(), 2);
+    QTreeView* events = dialog->EventList();
+    ASSERT_EQ(Rows(), 2);
 
     events->setFocus();
-    events->setCurrentItem(events->topLevelItem(0), 0);
+    SetCurrent(0, 0);
     QTest::keyClick(events, Qt::Key_Right);
     QTest::keyClick(events, Qt::Key_Right);
-    ASSERT_EQ(events->currentColumn(), 2);
+    ASSERT_EQ(events->currentIndex().column(), 2);
     QTest::keyClick(events, Qt::Key_F2);
     auto* editor = events->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
@@ -180,12 +196,12 @@ TEST_F(KeyAssignmentDialogTest, EventCellsAreEditedInPlaceFromTheKeyboard)
     EXPECT_EQ(editor->text(), QStringLiteral("12345"));
     QTest::keyClick(editor, Qt::Key_Return);
     // The view commits the cell, then the list is shown again.
-    QTRY_COMPARE(events->topLevelItem(0)->text(2), QStringLiteral("12340"));
+    QTRY_COMPARE(Cell(0, 2), QStringLiteral("12340"));
     EXPECT_TRUE(dialog->isVisible());
-    ASSERT_EQ(events->topLevelItemCount(), 2);
+    ASSERT_EQ(Rows(), 2);
 
     events->setFocus();
-    events->setCurrentItem(events->topLevelItem(1), 0);
+    SetCurrent(1, 0);
     QTest::keyClick(events, Qt::Key_Return);
     auto* keys = events->viewport()->findChild<QComboBox*>();
     ASSERT_NE(keys, nullptr);
@@ -289,6 +305,155 @@ TEST_F(KeyAssignmentDialogTest, TheDialogClosesAsByCancelWhenTheKeyboardLeaves)
     EXPECT_FALSE(g1->isDown());
     EXPECT_FALSE(rig.program->Model().ApplyPending());
     ASSERT_EQ(rig.kb.QlSimPlug(), 1);
+}
+
+// Opening a delay cell while recording, with a key still held: the
+// recording ends (the held key's release is added) before the editor
+// opens, outside the view's own call, on the cell the user chose.
+TEST_F(KeyAssignmentDialogTest, EditingADelayWhileRecordingEndsTheRecordingFirst)
+{
+    Open(static_cast<uint16_t>(keys::KeyNumberOf(KeyCodeA)));
+    dialog->Button("CONTROL_MACRO")->click();
+    dialog->Button("FUNC_MACRO_ADD")->click();
+    dialog->Button("FUNC_MACRO_RECORD")->click();
+    Recorded(QEvent::KeyPress, Qt::Key_B, NativeB, 100);
+    ASSERT_EQ(Rows(), 1);
+    QTreeView* events = dialog->EventList();
+    SetCurrent(0, 2);
+    events->edit(events->model()->index(0, 2));
+    QLineEdit* editor = nullptr;
+    QTRY_VERIFY((editor = events->viewport()->findChild<QLineEdit*>()) != nullptr);
+    EXPECT_EQ(Rows(), 2);  // B's release, added as the recording ended
+    EXPECT_EQ(dialog->Button("FUNC_MACRO_RECORD")->text(), QStringLiteral("Record"));
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("30"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(Cell(0, 2), QStringLiteral("30"));
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("B"));
+    dialog->Button("CONTROL_CANCEL")->click();
+}
+
+// The keyboard leaves while the message about a capped delay is open: the
+// dialog closes as by Cancel under the message, and nothing it held is
+// used after.
+TEST_F(KeyAssignmentDialogTest, TheKeyboardLeavingUnderADelayMessageClosesTheDialogSafely)
+{
+    Open(static_cast<uint16_t>(keys::KeyNumberOf(KeyCodeA)));
+    dialog->Button("CONTROL_MACRO")->click();
+    dialog->Button("FUNC_MACRO_ADD")->click();
+    dialog->Button("FUNC_MACRO_RECORD")->click();
+    Recorded(QEvent::KeyPress, Qt::Key_B, NativeB, 100);
+    Recorded(QEvent::KeyRelease, Qt::Key_B, NativeB, 150);
+    dialog->Button("FUNC_MACRO_RECORD")->click();
+    ASSERT_EQ(Rows(), 2);
+
+    int messages = 0;
+    QtPrompts::SetAnswerer([&](std::string_view, bool) {
+        ++messages;
+        // The keyboard is unplugged while the box is up, and the box stays
+        // until the window has seen it go.
+        EXPECT_EQ(rig.kb.QlSimUnplug(), 1);
+        QDeadlineTimer deadline(10000);
+        while (dialog->isVisible() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(dialog->isVisible());
+        return true;
+    });
+    QTreeView* events = dialog->EventList();
+    events->setFocus();
+    SetCurrent(0, 2);
+    events->edit(events->model()->index(0, 2));
+    auto* editor = events->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("99999999"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(messages, 1);
+    QTRY_VERIFY(!dialog->isVisible());
+    EXPECT_FALSE(rig.program->Model().ApplyPending());
+    ASSERT_EQ(rig.kb.QlSimPlug(), 1);
+    rig.WaitForKeyboard();
+}
+
+// A macro event on a key the key list does not hold (a mouse button):
+// opening its key cell and closing it again keeps the button.
+TEST_F(KeyAssignmentDialogTest, AKeyCellOpenedAndClosedKeepsItsKey)
+{
+    macros::Macro macro;
+    macro.id = 1;
+    macro.name = u"clicks";
+    const uint16_t leftButton = keyboard::IndexToScan(241);
+    macro.events = {{20, leftButton, macros::MacroEvent::Press}, {0, leftButton, macros::MacroEvent::Release}};
+    ASSERT_TRUE(profiles::CommitMacroList(rig.program->Keyboard().Store(), std::vector<macros::Macro>{macro}).committed);
+
+    Open(static_cast<uint16_t>(keys::KeyNumberOf(KeyCodeA)));
+    dialog->Button("CONTROL_MACRO")->click();
+    ASSERT_EQ(Rows(), 2);
+    const QString shown = Cell(0, 0);
+    ASSERT_FALSE(shown.isEmpty());
+    QTreeView* events = dialog->EventList();
+    events->setFocus();
+    SetCurrent(0, 0);
+    events->edit(events->model()->index(0, 0));
+    auto* keyList = events->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(keyList, nullptr);
+    EXPECT_EQ(keyList->currentText(), shown);
+    QTest::keyClick(keyList, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Cell(0, 0), shown);
+
+    // Choosing a key from the list is still a change.
+    SetCurrent(1, 0);
+    events->edit(events->model()->index(1, 0));
+    keyList = events->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(keyList, nullptr);
+    keyList->setCurrentIndex(keyList->findText(QStringLiteral("C")));
+    QTest::keyClick(keyList, Qt::Key_Return);
+    QTRY_COMPARE(Cell(1, 0), QStringLiteral("C"));
+    dialog->Button("CONTROL_OK")->click();
+    ASSERT_FALSE(dialog->isVisible());
+    std::vector<macros::Macro> stored;
+    ASSERT_TRUE(profiles::ReadMacroList(rig.program->Keyboard().Store(), stored));
+    ASSERT_EQ(stored.size(), 1u);
+    ASSERT_EQ(stored[0].events.size(), 2u);
+    EXPECT_EQ(stored[0].events[0].keyCode, leftButton);
+    EXPECT_NE(stored[0].events[1].keyCode, leftButton);
+}
+
+// The store is read anew while the dialog is open (as when a read of the
+// keyboard or a restore lands under it): Apply writes nothing without
+// asking. No takes what the store holds now; Yes writes the dialog's choice
+// over it.
+TEST_F(KeyAssignmentDialogTest, ApplyAfterTheStoreWasReadAnewAsksBeforeWritingOverIt)
+{
+    const auto readAnew = [this] {
+        profiles::ProfileStore& store = rig.program->Keyboard().Store();
+        std::lock_guard lock(store.Lock());
+        profiles::ProfileImage image = store.Image();
+        profiles::TextTable texts = store.Texts();
+        store.Replace(std::move(image), std::move(texts));
+    };
+    const auto keyNumber = static_cast<uint16_t>(keys::KeyNumberOf(KeyCodeA));
+    Open(keyNumber);
+    Key(QEvent::KeyPress, Qt::Key_B, NativeB);
+    readAnew();
+    rig.asked.clear();
+    rig.yes = false;
+    dialog->Button("CONTROL_APPLY")->click();
+    EXPECT_EQ(rig.asked, std::vector<std::string>{"KEY_DIALOG_STALE"});
+    EXPECT_FALSE(rig.program->Model().ApplyPending());
+    EXPECT_EQ(On(KeyA), KeyA);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->CapturedKeyField()->text(), QString());  // the store's, not the dialog's B
+
+    Key(QEvent::KeyPress, Qt::Key_B, NativeB);
+    readAnew();
+    rig.asked.clear();
+    rig.yes = true;
+    dialog->Button("CONTROL_OK")->click();
+    EXPECT_EQ(rig.asked, std::vector<std::string>{"KEY_DIALOG_STALE"});
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(rig.program->Model().ApplyPending());
 }
 
 TEST_F(KeyAssignmentDialogTest, EveryPageDraws)

@@ -16,7 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QTest>
+#include "support/QtTry.h"
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "core/skin/SkinIni.h"
 
 #include <QSignalSpy>
-#include <QTest>
+#include "support/QtTry.h"
 #include <QTimer>
 
 #include <gtest/gtest.h>

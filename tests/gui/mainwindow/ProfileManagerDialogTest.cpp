@@ -7,7 +7,7 @@
 #include "gui/profiles/CTrevolin_DlgProfile.h"
 
 #include <QDir>
-#include <QTest>
+#include "support/QtTry.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "transport/sim/SimKeyboardControl.h"
 
 #include <QCoreApplication>
-#include <QTest>
+#include "support/QtTry.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
+#include "support/QtTry.h"
 
 #include <gtest/gtest.h>
 

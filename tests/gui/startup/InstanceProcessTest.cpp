@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTest>
+#include "support/QtTry.h"
 
 #include <gtest/gtest.h>
 
