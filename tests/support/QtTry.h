@@ -9,6 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+// Texts in a failure read as texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 #undef QTRY_VERIFY_WITH_TIMEOUT
 #undef QTRY_VERIFY
 #undef QTRY_COMPARE_WITH_TIMEOUT

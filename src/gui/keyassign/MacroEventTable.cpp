@@ -9,6 +9,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+#include <utility>
+
 namespace trevolin::gui {
 
 MacroEventTable::MacroEventTable(const base::TextLookup& texts, Source events, QObject* parent)
@@ -35,21 +38,29 @@ void MacroEventTable::Follow()
     const macros::EventListChange change = macros::ChangeBetween(shown_, now);
     if (change.None())
         return;
+    // Rows that are replaced by as many rows change in place, so that an
+    // editor or the current row on them stays (a recording that ends gives
+    // the last press its pause and adds the release after it); only the
+    // rows beyond those come or go.
+    const size_t inPlace = std::min(change.removed, change.inserted);
     const auto first = static_cast<int>(change.first);
-    if (change.removed == change.inserted) {
-        // Rows edited in place: an editor open on one of them stays.
-        shown_ = std::move(now);
-        emit dataChanged(index(first, 0), index(first + static_cast<int>(change.removed) - 1, DelayColumn));
-        return;
+    const auto rows = [](size_t from, size_t count) {
+        return std::pair{static_cast<int>(from), static_cast<int>(from + count) - 1};
+    };
+    if (inPlace > 0) {
+        std::copy_n(now.begin() + static_cast<std::ptrdiff_t>(change.first), inPlace,
+                    shown_.begin() + static_cast<std::ptrdiff_t>(change.first));
+        emit dataChanged(index(first, 0), index(first + static_cast<int>(inPlace) - 1, DelayColumn));
     }
-    if (change.removed > 0) {
-        beginRemoveRows({}, first, first + static_cast<int>(change.removed) - 1);
-        shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(change.first),
-                     shown_.begin() + static_cast<std::ptrdiff_t>(change.first + change.removed));
+    if (change.removed > inPlace) {
+        const auto [from, to] = rows(change.first + inPlace, change.removed - inPlace);
+        beginRemoveRows({}, from, to);
+        shown_.erase(shown_.begin() + from, shown_.begin() + to + 1);
         endRemoveRows();
     }
-    if (change.inserted > 0) {
-        beginInsertRows({}, first, first + static_cast<int>(change.inserted) - 1);
+    if (change.inserted > inPlace) {
+        const auto [from, to] = rows(change.first + inPlace, change.inserted - inPlace);
+        beginInsertRows({}, from, to);
         shown_ = std::move(now);
         endInsertRows();
     }

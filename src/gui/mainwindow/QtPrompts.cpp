@@ -103,13 +103,17 @@ int QtPrompts::Show(Kind kind, const QString& key, const QString& text, Style st
         // whatever a nested loop can do to the caller (the keyboard leaving,
         // queued calls, a window closing) happens here too, and the answer
         // comes only after it.
+        // (Events are handled by hand: a loop's exec() returns at once once
+        // the application has been told to quit, which tests do.)
         bool yes = false;
-        QEventLoop box;
+        bool answered = false;
+        QObject box;
         QTimer::singleShot(0, &box, [&] {
             yes = answerer(key.toStdString(), kind != Kind::Message);
-            box.quit();
+            answered = true;
         });
-        box.exec();
+        while (!answered)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         switch (kind) {
         case Kind::Message:
             return QMessageBox::Ok;

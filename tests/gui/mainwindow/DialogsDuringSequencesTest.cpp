@@ -4,6 +4,7 @@
 // would have left.
 #include "ProgramRig.h"
 
+#include "core/device/DeviceSession.h"
 #include "core/keyboard/KeyboardLayout.h"
 #include "core/keys/KeyAction.h"
 #include "core/keys/KeyNumber.h"
@@ -28,7 +29,7 @@ namespace {
 using test::ProgramRig;
 
 enum class Dialog { Key, Macro, Manager, Update, About };
-enum class Sequence { Arrival, ReadAgain, Apply, RefusedApply, ChangedElsewhere, Unplug };
+enum class Sequence { Arrival, LightingChangedOnKeyboard, BankSwitchOnKeyboard, Apply, RefusedApply, ChangedElsewhere, Unplug };
 
 const char* NameOf(Dialog d)
 {
@@ -38,7 +39,9 @@ const char* NameOf(Dialog d)
 
 const char* NameOf(Sequence s)
 {
-    constexpr std::array names = {"arrival", "read again", "apply", "refused apply", "changed elsewhere", "unplug"};
+    constexpr std::array names = {"arrival",       "lighting changed on keyboard", "bank switch on keyboard",
+                                  "apply",         "refused apply",                "changed elsewhere",
+                                  "unplug"};
     return names[static_cast<size_t>(s)];
 }
 
@@ -111,8 +114,11 @@ TEST_P(DialogsDuringSequencesTest, TheProgramGoesOnAndTheKeyboardHoldsWhatTheSeq
         QTRY_VERIFY_WITH_TIMEOUT(!rig.Window().KeyboardPresent(), 10000);
         ASSERT_EQ(rig.kb.QlSimPlug(), 1);
         break;
-    case Sequence::ReadAgain:
-        ASSERT_TRUE(model.ReadAgain());
+    case Sequence::LightingChangedOnKeyboard:
+        ASSERT_EQ(rig.kb.QlSimSendConsumerCode(device::ConsumerLightingChanged), 1);
+        break;
+    case Sequence::BankSwitchOnKeyboard:
+        ASSERT_EQ(rig.kb.QlSimSendConsumerCode(device::ConsumerBankSwitch), 1);
         break;
     case Sequence::Apply:
     case Sequence::RefusedApply: {
@@ -179,7 +185,8 @@ TEST_P(DialogsDuringSequencesTest, TheProgramGoesOnAndTheKeyboardHoldsWhatTheSeq
 INSTANTIATE_TEST_SUITE_P(EveryDialogDuringEverySequence, DialogsDuringSequencesTest,
                          ::testing::Combine(::testing::Values(Dialog::Key, Dialog::Macro, Dialog::Manager,
                                                               Dialog::Update, Dialog::About),
-                                            ::testing::Values(Sequence::Arrival, Sequence::ReadAgain, Sequence::Apply,
+                                            ::testing::Values(Sequence::Arrival, Sequence::LightingChangedOnKeyboard,
+                                                              Sequence::BankSwitchOnKeyboard, Sequence::Apply,
                                                               Sequence::RefusedApply, Sequence::ChangedElsewhere,
                                                               Sequence::Unplug)),
                          [](const auto& row) {

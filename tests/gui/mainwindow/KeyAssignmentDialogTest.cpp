@@ -399,7 +399,11 @@ TEST_F(KeyAssignmentDialogTest, AKeyCellOpenedAndClosedKeepsItsKey)
     ASSERT_NE(keyList, nullptr);
     EXPECT_EQ(keyList->currentText(), shown);
     QTest::keyClick(keyList, Qt::Key_Return);
+    // The view closes the editor once the key press is over; the closed
+    // editor goes (so that the next one is found).
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(events->viewport()->findChild<QComboBox*>(), nullptr);
     EXPECT_EQ(Cell(0, 0), shown);
 
     // Choosing a key from the list is still a change.

@@ -94,8 +94,8 @@ TEST(MainWindowTest, KeyClicksReachTheKeyAssignmentWithTheBankShown)
     EXPECT_EQ(rig.program->Tray().CurrentIcon(), device::ICON_PRESENT);
 
     QSignalSpy assign(&rig.Window(), &CTrevolinDlg::KeyAssignmentRequested);
-    // The dialog runs modally: once it shows, the test notes the key it
-    // edits and cancels it.
+    // The dialog is modal to the window: once it shows, the test notes the
+    // key it edits and cancels it.
     Trevolin_DlgComposite* dialog = rig.program->KeyAssignmentDialog();
     ASSERT_NE(dialog, nullptr);
     std::vector<uint16_t> edited;
@@ -109,6 +109,7 @@ TEST(MainWindowTest, KeyClicksReachTheKeyAssignmentWithTheBankShown)
     ASSERT_TRUE(g1 && g1->isEnabled());
     cancelOnceOpen();
     QTest::mouseClick(g1, Qt::LeftButton);
+    QTRY_COMPARE(edited.size(), 1u);
     ASSERT_EQ(assign.count(), 1);
     EXPECT_EQ(assign[0][1].toUInt(), keyboard::GKeyNumberBase);
     EXPECT_EQ(g1->text(), QStringLiteral("A1"));
@@ -122,6 +123,7 @@ TEST(MainWindowTest, KeyClicksReachTheKeyAssignmentWithTheBankShown)
     EXPECT_EQ(g1->text(), QStringLiteral("B1"));
     cancelOnceOpen();
     QTest::mouseClick(g1, Qt::LeftButton);
+    QTRY_COMPARE(edited.size(), 2u);
     ASSERT_EQ(assign.count(), 2);
     EXPECT_EQ(assign[1][1].toUInt(), keyboard::GKeyNumberBase + keyboard::GKeyBankOffset);
     ASSERT_EQ(edited.size(), 2u);
@@ -137,7 +139,8 @@ TEST(MainWindowTest, ApplyRunsOnTheKeyboardThreadWhileTheBusyIndicatorMoves)
     rig.Start(true);
     rig.WaitForKeyboard();
     rig.kb.QlSimLogClear();
-    rig.kb.QlSimSetLatency(15);
+    // Slow enough that the sequence outlasts the indicator's delay.
+    rig.kb.QlSimSetLatency(80);
     rig.yes = true;
     QTest::mouseClick(rig.Window().Button(app::command::RestoreDefaults), Qt::LeftButton);
     EXPECT_EQ(rig.asked, (std::vector<std::string>{"MAIN_PROMPT_DEFAULT"}));
