@@ -111,6 +111,8 @@ bool CTrevolin_DlgProfile::Show()
         setTabOrder(buttons_["CONTROL_CANCEL"], buttons_["CONTROL_OK"]);
         setTabOrder(buttons_["CONTROL_OK"], buttons_["CONTROL2_APPLY"]);
     }
+    if (RefusedForSkin())
+        return false;
     Fill();
     Relabel();
     openCount_.store(1);

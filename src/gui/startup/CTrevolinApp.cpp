@@ -7,6 +7,7 @@
 #include "gui/profiles/CTrevolin_DlgProfile.h"
 #include "gui/profiles/CTrevolin_DlgUpdate.h"
 
+#include "core/base/FormatText.h"
 #include "core/platform/KeyboardLock.h"
 #include "core/app/MainWindowControls.h"
 #include "core/app/WindowMessages.h"
@@ -214,6 +215,20 @@ bool CTrevolinApp::Start(Options options, std::string& problem)
              }},
         dialog_.get());
     dialog_->AddChildDialog(update_);
+    // A dialog whose skin picture cannot be used stays closed and says
+    // which file; the program and the changes not yet applied go on.
+    const auto tellSkinProblem = [this](const QString& file) {
+        const std::string text = language_->Text("SKIN_PICTURE_UNUSABLE");
+        prompts_->ShowMessage("SKIN_PICTURE_UNUSABLE",
+                              base::FormatText(text.empty() ? "This window cannot be opened: its skin picture %s is "
+                                                              "missing or damaged. Reinstall Trevolin to repair it."
+                                                            : text,
+                                               QDir::toNativeSeparators(file).toStdString()),
+                              base::Prompts::Style::Warning);
+    };
+    composite_->RefuseToOpenOnSkinFailure(tellSkinProblem);
+    manager_->RefuseToOpenOnSkinFailure(tellSkinProblem);
+    update_->RefuseToOpenOnSkinFailure(tellSkinProblem);
     connect(dialog_.get(), &CTrevolinDlg::UpdateDialogRequested, this, [this] {
         if (update_ && !update_->isVisible())
             update_->Open();

@@ -146,6 +146,7 @@ constexpr std::string_view Text[] = {
     "PROFILE_COL_PATH",
     "PROFILE_ADD_FAILED",
     "PROFILE_SWITCH_REFUSED",
+    "SKIN_PICTURE_UNUSABLE",
     "MAIN_BACKUP_NOT_READ",
     "MAIN_BACKUP_LACKS_KEYS",
     "UPDATE_TITLE",

@@ -78,7 +78,8 @@ struct ProgramRig {
         });
         const auto env = base::Environment::FromValues(
             {{"HOME", dir.File("home")}, {"XDG_DATA_HOME", dir.File("data")}, {"XDG_CONFIG_HOME", dir.File("config")}});
-        const std::string exe = QCoreApplication::applicationFilePath().toStdString();
+        const std::string exe =
+            executable.empty() ? QCoreApplication::applicationFilePath().toStdString() : executable;
         auto locations = base::Locations::Build(exe, env);
         ASSERT_TRUE(locations);
         tray = new FakeTray(withTray);
@@ -99,6 +100,9 @@ struct ProgramRig {
     // The keyboard has been read and the window shows it.
     void WaitForKeyboard() { QTRY_VERIFY_WITH_TIMEOUT(Window().KeyboardPresent() && !program->Model().Busy(), 10000); }
 
+    // Where the program is taken to be (its skin and language files lie
+    // beside it); empty: the test program's own folder.
+    std::string executable;
     sim::SimKeyboardControl& kb = sim::SimKeyboardControl::instance();
     trevolin::test::TempDir dir;
     FakeTray* tray = nullptr;  // owned by the program
