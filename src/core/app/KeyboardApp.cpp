@@ -166,10 +166,14 @@ ArrivalLoad KeyboardApp::LoadOnArrival()
     return load;
 }
 
-bool KeyboardApp::SwitchToProfile(int profile, profiles::ProfileSelection* outcome)
+bool KeyboardApp::SwitchToProfile(int profile, profiles::ProfileSelection* outcome, int* lightingRead)
 {
+    if (lightingRead)
+        *lightingRead = device::ResultOk;
     if (profiles::GetActiveProfile(*session_) == profile) {
-        static_cast<void>(lighting_->SwitchProfile(profile));
+        const int read = lighting_->SwitchProfile(profile);
+        if (lightingRead)
+            *lightingRead = read;
         if (outcome) {
             *outcome = profiles::ProfileSelection{};
             outcome->index = profile;
@@ -181,7 +185,9 @@ bool KeyboardApp::SwitchToProfile(int profile, profiles::ProfileSelection* outco
     // view and its files as they were.
     if (!profiles_->SelectProfile(profile, outcome))
         return false;
-    static_cast<void>(lighting_->SwitchProfile(profile));
+    const int read = lighting_->SwitchProfile(profile);
+    if (lightingRead)
+        *lightingRead = read;
     return true;
 }
 

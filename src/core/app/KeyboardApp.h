@@ -145,8 +145,11 @@ public:
     // A profile button: the lighting follows profile `profile` (0 to 2),
     // then, unless it is active already, the keyboard is switched to it
     // (which may ask about unapplied key changes). True when `profile` is
-    // the keyboard's active profile afterwards.
-    [[nodiscard]] bool SwitchToProfile(int profile, profiles::ProfileSelection* outcome = nullptr);
+    // the keyboard's active profile afterwards. `lightingRead` gets how
+    // reading the profile's lighting went (1 when it was read, or when the
+    // switch did not happen).
+    [[nodiscard]] bool SwitchToProfile(int profile, profiles::ProfileSelection* outcome = nullptr,
+                                       int* lightingRead = nullptr);
 
 private:
     class WindowRelay;
