@@ -125,6 +125,11 @@ KeyboardApp::KeyboardApp(KeyboardAppOptions options, const base::TextLookup& tex
 
 KeyboardApp::~KeyboardApp()
 {
+    Stop();
+}
+
+void KeyboardApp::Stop()
+{
     // The session first: it cancels the exchange in flight, so the sequence
     // the keyboard thread runs fails fast instead of waiting out its
     // timeouts, and it joins the presence workers, which may wait for the

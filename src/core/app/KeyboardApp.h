@@ -90,6 +90,11 @@ public:
     static Opened Open(KeyboardAppOptions options, const base::TextLookup& texts, base::Prompts& prompts,
                        device::MainWindowLink& window);
     ~KeyboardApp();
+    // Ends the keyboard's link and its thread (the sequence it runs gives
+    // up its exchange and finishes; the ones queued are dropped), before
+    // the windows its hooks reach go. Nothing runs on the keyboard thread
+    // afterwards. The destructor does the same.
+    void Stop();
     KeyboardApp(const KeyboardApp&) = delete;
     KeyboardApp& operator=(const KeyboardApp&) = delete;
 

@@ -40,6 +40,12 @@ CTrevolin_DlgProfile::CTrevolin_DlgProfile(QString iniPath, const base::TextLook
     setModal(true);
 }
 
+CTrevolin_DlgProfile::~CTrevolin_DlgProfile()
+{
+    state_->open.store(false);
+    state_->modified.store(false);
+}
+
 CPngButton* CTrevolin_DlgProfile::Button(const std::string& skinKey) const
 {
     const auto it = buttons_.find(skinKey);
@@ -115,7 +121,7 @@ bool CTrevolin_DlgProfile::Show()
         return false;
     Fill();
     Relabel();
-    openCount_.store(1);
+    state_->open.store(true);
     show();
     list_->setFocus();
     return true;
@@ -204,7 +210,7 @@ void CTrevolin_DlgProfile::Relabel()
 
 void CTrevolin_DlgProfile::SetModified(bool modified)
 {
-    modified_.store(modified);
+    state_->modified.store(modified);
     if (CPngButton* apply = Button("CONTROL2_APPLY"))
         apply->setEnabled(modified);
 }
@@ -304,7 +310,7 @@ void CTrevolin_DlgProfile::keyPressEvent(QKeyEvent* event)
 
 void CTrevolin_DlgProfile::done(int result)
 {
-    openCount_.store(0);
+    state_->open.store(false);
     SetModified(false);
     QDialog::done(result);
 }

@@ -99,5 +99,28 @@ TEST_F(ProfileManagerDialogTest, FilesAreAddedKeptAndDeletedWithoutTouchingTheKe
     manager->Button("CONTROL_CANCEL")->click();
 }
 
+// The program ends while a profile switch runs on the keyboard thread: the
+// switch finishes, asking about the manager, before the manager goes. (A
+// switch that reached a manager already deleted is a use after free, which
+// AddressSanitizer reports and ends the test with.)
+TEST_F(ProfileManagerDialogTest, ASwitchStillRunningWhenTheProgramEndsFindsTheManagerGoneSafely)
+{
+    ASSERT_TRUE(manager->Show());
+    // Slow enough for the switch to still wait for the keyboard's reply
+    // when the program ends.
+    ASSERT_EQ(rig.kb.QlSimSetLatency(1500), 1);
+    ASSERT_EQ(rig.kb.QlSimLogClear(), 1);
+    ASSERT_TRUE(rig.program->Model().SelectProfile(1));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.kb.QlSimLogCount() > 0, 10000);
+    ASSERT_TRUE(rig.program->Model().Busy());
+    rig.program.reset();
+    // The switch was given up, not made.
+    ASSERT_EQ(rig.kb.QlSimSetLatency(0), 1);
+    EXPECT_TRUE(rig.kb.waitIdle());
+    uint8_t info[44] = {};
+    ASSERT_EQ(rig.kb.QlSimReadArea(QL_SIM_AREA_INFO, 0, info, sizeof info), 1);
+    EXPECT_EQ(info[10], 0);
+}
+
 }  // namespace
 }  // namespace trevolin::gui
