@@ -2,6 +2,7 @@
 
 #include "gui/skin/SkinLayout.h"
 
+#include "core/base/FormatText.h"
 #include "core/profiles/ImageFile.h"
 #include "core/profiles/ProfileLayout.h"
 
@@ -210,9 +211,12 @@ void CTrevolin_DlgProfile::Relabel()
 
 void CTrevolin_DlgProfile::SetModified(bool modified)
 {
-    state_->modified.store(modified);
+    // While Apply's own switch runs there is nothing more to apply, and
+    // nothing to ask about before that switch.
+    const bool applicable = modified && !(model_ && model_->AwaitingSwitch());
+    state_->modified.store(applicable);
     if (CPngButton* apply = Button("CONTROL2_APPLY"))
-        apply->setEnabled(modified);
+        apply->setEnabled(applicable);
 }
 
 QString CTrevolin_DlgProfile::AskFile(bool save)
@@ -273,21 +277,37 @@ void CTrevolin_DlgProfile::OnDelete()
 
 bool CTrevolin_DlgProfile::OnApply()
 {
-    if (!model_->Modified())
-        return true;
+    if (!model_->Modified() || model_->AwaitingSwitch())
+        return !model_->Modified();
     const auto plan = model_->PlanApply();
-    for (const auto& [name, value] : plan.settings)
-        static_cast<void>(settings_.SetProfileString(name, value));
-    model_->Applied();
-    SetModified(false);
-    // The switch asks first about changes not yet on the keyboard.
+    // The whole list in one write: a list kept half-written would name
+    // files the user deleted, or miss ones added.
+    const bool stored = settings_.SetProfileStrings(plan.settings);
+    if (!stored) {
+        const std::string text = texts_.Text("PROFILE_LIST_NOT_STORED");
+        prompts_.ShowMessage("PROFILE_LIST_NOT_STORED",
+                             base::FormatText(text.empty() ? "The list of profiles could not be saved in %s. Press "
+                                                             "Apply to try again."
+                                                           : text,
+                                              settings_.File()),
+                             base::Prompts::Style::Warning);
+    }
     const int active = window_.activeProfile ? window_.activeProfile() : -1;
-    if (plan.activate && *plan.activate != active && window_.selectProfile &&
-        !window_.selectProfile(*plan.activate)) {
+    const auto target = model_->SettingsApplied(stored, active);
+    // Set before the switch starts: the keyboard thread asks whether the
+    // manager has changes of its own, and the ones being applied are not.
+    SetModified(model_->Modified());
+    if (!target)
+        return stored;
+    // The switch asks first about changes not yet on the keyboard; its
+    // outcome comes back through FollowSwitch.
+    if (!window_.selectProfile || !window_.selectProfile(*target)) {
+        model_->SwitchNotStarted();
+        SetModified(model_->Modified());
         Tell("PROFILE_SWITCH_REFUSED", "Trevolin is working with the keyboard. Try again in a moment.");
         return false;
     }
-    return true;
+    return stored;
 }
 
 void CTrevolin_DlgProfile::FollowSwitch(int profile)
@@ -296,7 +316,7 @@ void CTrevolin_DlgProfile::FollowSwitch(int profile)
         return;
     model_->FollowSwitch(profile);
     Showing(static_cast<size_t>(std::max(0, profile)));
-    SetModified(false);
+    SetModified(model_->Modified());
 }
 
 void CTrevolin_DlgProfile::keyPressEvent(QKeyEvent* event)

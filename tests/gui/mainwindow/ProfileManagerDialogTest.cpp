@@ -7,6 +7,7 @@
 #include "gui/profiles/CTrevolin_DlgProfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,18 @@ namespace trevolin::gui {
 namespace {
 
 using test::ProgramRig;
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
 
 class ProfileManagerDialogTest : public ::testing::Test {
 protected:
@@ -30,6 +43,8 @@ protected:
     {
         manager->List()->topLevelItem(row)->setCheckState(0, state);
     }
+
+    bool Asked(const char* key) const { return std::find(rig.asked.begin(), rig.asked.end(), key) != rig.asked.end(); }
 
     ProgramRig rig;
     CTrevolin_DlgProfile* manager = nullptr;
@@ -96,6 +111,69 @@ TEST_F(ProfileManagerDialogTest, FilesAreAddedKeptAndDeletedWithoutTouchingTheKe
     manager->List()->setCurrentItem(manager->List()->topLevelItem(3));
     manager->Button("FUNC_DELETE")->click();
     EXPECT_EQ(manager->List()->topLevelItemCount(), 3);
+    manager->Button("CONTROL_CANCEL")->click();
+}
+
+// A switch the keyboard refuses leaves the manager with its change: the
+// row of the profile the keyboard kept is ticked, Apply stays on, and
+// pressing it again asks for the refused profile once more.
+TEST_F(ProfileManagerDialogTest, ApplyTriesARefusedSwitchAgain)
+{
+    ASSERT_TRUE(manager->Show());
+    Tick(2);
+    ASSERT_TRUE(manager->Modified());
+
+    ASSERT_EQ(rig.kb.QlSimRefuseWrites(-1), 1);
+    manager->Button("CONTROL2_APPLY")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.program->Model().Busy(), 20000);
+    ASSERT_EQ(rig.kb.QlSimRefuseWrites(0), 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Asked("MAIN_SWITCH_FAILED"));
+    EXPECT_EQ(rig.program->Keyboard().Session().ActiveProfileCache(), 0);
+    EXPECT_EQ(manager->List()->topLevelItem(0)->checkState(0), Qt::Checked);
+    EXPECT_EQ(manager->List()->topLevelItem(2)->checkState(0), Qt::Unchecked);
+    EXPECT_TRUE(manager->Modified());
+    EXPECT_TRUE(manager->Button("CONTROL2_APPLY")->isEnabled());
+
+    manager->Button("CONTROL2_APPLY")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.program->Model().Busy() &&
+                                 rig.program->Keyboard().Session().ActiveProfileCache() == 2,
+                             20000);
+    QTRY_COMPARE(manager->List()->topLevelItem(2)->checkState(0), Qt::Checked);
+    EXPECT_EQ(manager->List()->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    EXPECT_FALSE(manager->Modified());
+    EXPECT_FALSE(manager->Button("CONTROL2_APPLY")->isEnabled());
+    EXPECT_TRUE(rig.Window().Button(app::command::Profile3)->Ticked());
+    manager->Button("CONTROL_CANCEL")->click();
+}
+
+// The list of files is written to the settings as a whole; when that fails
+// the user is told, and Apply stays on to try again.
+TEST_F(ProfileManagerDialogTest, AListTheSettingsCouldNotKeepIsToldAndKeptForApply)
+{
+    ASSERT_TRUE(manager->Show());
+    const QString file = QString::fromStdString(rig.dir.File("games.tvl"));
+    manager->SetNextFile(file);
+    manager->Button("FUNC_ADD")->click();
+    ASSERT_TRUE(manager->Modified());
+
+    // A folder where the settings file should be: nothing can be written.
+    const QString settings = QString::fromStdString(rig.dir.File("config/settings.ini"));
+    QFile::remove(settings);
+    ASSERT_TRUE(QDir().mkpath(settings));
+    manager->Button("CONTROL2_APPLY")->click();
+    EXPECT_TRUE(Asked("PROFILE_LIST_NOT_STORED"));
+    EXPECT_TRUE(manager->Modified());
+    EXPECT_TRUE(manager->Button("CONTROL2_APPLY")->isEnabled());
+
+    ASSERT_TRUE(QDir().rmdir(settings));
+    rig.asked.clear();
+    manager->Button("CONTROL2_APPLY")->click();
+    EXPECT_FALSE(Asked("PROFILE_LIST_NOT_STORED"));
+    EXPECT_FALSE(manager->Modified());
+    const QByteArray stored = ReadAll(settings);
+    EXPECT_TRUE(stored.contains("PROFILE04=sz:" + file.toUtf8())) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("PROFILE00=sz:4")) << stored.toStdString();
     manager->Button("CONTROL_CANCEL")->click();
 }
 
