@@ -219,48 +219,66 @@ void CTrevolin_DlgProfile::SetModified(bool modified)
         apply->setEnabled(applicable);
 }
 
-QString CTrevolin_DlgProfile::AskFile(bool save)
+void CTrevolin_DlgProfile::AskFile(bool save, std::function<void(const QString& path)> then)
 {
-    if (!nextFile_.isEmpty())
-        return std::exchange(nextFile_, QString());
+    if (!nextFile_.isEmpty()) {
+        then(std::exchange(nextFile_, QString()));
+        return;
+    }
     static_cast<void>(profiles::EnsureUserFolder(folder_));
     const QString folder = QString::fromStdString(folder_.path);
-    const QString filter = QStringLiteral("(*.tvl)");
-    QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
-    QString path = save ? QFileDialog::getSaveFileName(this, windowTitle(),
-                                                       QDir(folder).filePath(TextOf(texts_, "PROFILE_NEW", "Profile") +
-                                                                             QStringLiteral(".tvl")),
-                                                       filter, nullptr, options)
-                        : QFileDialog::getOpenFileName(this, windowTitle(), folder, filter, nullptr, options);
-    if (save && !path.isEmpty() && !path.endsWith(QStringLiteral(".tvl")))
-        path += QStringLiteral(".tvl");
-    return path;
+    auto* dialog = new QFileDialog(this, windowTitle(), folder, QStringLiteral("(*.tvl)"));
+    dialog->setObjectName(QStringLiteral("ProfileFileDialog"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        // The dialog adds the extension itself, so its question about a
+        // file that exists is asked about the file that is written.
+        dialog->setDefaultSuffix(QStringLiteral("tvl"));
+        dialog->selectFile(TextOf(texts_, "PROFILE_NEW", "Profile") + QStringLiteral(".tvl"));
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    // Acted on once the dialog has closed, not inside its accept: what
+    // follows may ask or tell, and the list changes.
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this, then = std::move(then)](const QString& path) {
+                if (model_ && isVisible())
+                    then(path);
+            },
+            Qt::QueuedConnection);
+    dialog->open();
 }
 
 void CTrevolin_DlgProfile::OnAdd()
 {
-    const QString path = AskFile(true);
-    if (path.isEmpty())
-        return;
-    // A new file holds the default profile; a file that could not be
-    // written is said, and no row stands for it.
-    if (!profiles::MakeDefaultImage(path.toStdString(), 0)) {
-        Tell("PROFILE_ADD_FAILED", "The profile file could not be written: " + path.toStdString());
-        return;
-    }
-    model_->AddFile(path.toStdString());
-    Showing(model_->Rows().size() - 1);
-    SetModified(model_->Modified());
+    AskFile(true, [this](const QString& path) {
+        if (path.isEmpty())
+            return;
+        // A new file holds the default profile; a file that could not be
+        // written is said, and no row stands for it.
+        if (!profiles::MakeDefaultImage(path.toStdString(), 0)) {
+            Tell("PROFILE_ADD_FAILED", "The profile file could not be written: " + path.toStdString());
+            return;
+        }
+        model_->AddFile(path.toStdString());
+        Showing(model_->Rows().size() - 1);
+        SetModified(model_->Modified());
+    });
 }
 
 void CTrevolin_DlgProfile::OnLoad()
 {
-    const QString path = AskFile(false);
-    if (path.isEmpty())
-        return;
-    model_->AddFile(path.toStdString());
-    Showing(model_->Rows().size() - 1);
-    SetModified(model_->Modified());
+    AskFile(false, [this](const QString& path) {
+        if (path.isEmpty())
+            return;
+        model_->AddFile(path.toStdString());
+        Showing(model_->Rows().size() - 1);
+        SetModified(model_->Modified());
+    });
 }
 
 void CTrevolin_DlgProfile::OnDelete()

@@ -77,7 +77,9 @@ private:
     void Showing(std::optional<size_t> select);
     // Sets the keyboard rows' ticks to the model's, keeping every item.
     void ShowTicks();
-    QString AskFile(bool save);
+    // Asks for a profile file (a new one to write, or one to read) without
+    // waiting; `then` runs with the name once the file dialog has closed.
+    void AskFile(bool save, std::function<void(const QString& path)> then);
     void OnAdd();
     void OnLoad();
     void OnDelete();

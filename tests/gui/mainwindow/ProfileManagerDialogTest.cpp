@@ -1,6 +1,7 @@
 // The profile manager in the program against the simulated keyboard: Apply
 // switches the keyboard and the window follows; files are kept and their
 // rows stay apart from the keyboard's.
+#include "ModalDriver.h"
 #include "ProgramRig.h"
 
 #include "core/app/MainWindowControls.h"
@@ -15,6 +16,7 @@
 namespace trevolin::gui {
 namespace {
 
+using test::ModalDriver;
 using test::ProgramRig;
 
 QByteArray ReadAll(const QString& path)
@@ -111,6 +113,40 @@ TEST_F(ProfileManagerDialogTest, FilesAreAddedKeptAndDeletedWithoutTouchingTheKe
     manager->List()->setCurrentItem(manager->List()->topLevelItem(3));
     manager->Button("FUNC_DELETE")->click();
     EXPECT_EQ(manager->List()->topLevelItemCount(), 3);
+    manager->Button("CONTROL_CANCEL")->click();
+}
+
+// Add asks before it replaces a file that exists: a name typed without its
+// extension is asked about as the file it becomes. No keeps the file and
+// adds no row; Yes replaces it with the default profile and adds its row.
+TEST_F(ProfileManagerDialogTest, AddAsksBeforeReplacingTheFileATypedNameBecomes)
+{
+    ASSERT_TRUE(manager->Show());
+    const QString folder = QString::fromStdString(rig.dir.File("profiles"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/games.tvl");
+    ASSERT_TRUE(WriteAll(file, "kept"));
+
+    ModalDriver driver;
+    driver.TypeFileName(folder, QStringLiteral("games"));
+    driver.Answer(QMessageBox::No);
+    driver.CancelFileDialog();
+    manager->Button("FUNC_ADD")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
+    QTRY_VERIFY(!manager->findChild<QFileDialog*>());
+    ASSERT_EQ(driver.Questions().size(), 1);
+    EXPECT_TRUE(driver.Questions()[0].contains(QStringLiteral("games.tvl"))) << driver.Questions()[0].toStdString();
+    EXPECT_EQ(ReadAll(file), QByteArray("kept"));
+    EXPECT_EQ(manager->List()->topLevelItemCount(), 3);
+
+    driver.TypeFileName(folder, QStringLiteral("games"));
+    driver.Answer(QMessageBox::Yes);
+    manager->Button("FUNC_ADD")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(manager->List()->topLevelItemCount(), 4, 10000);
+    EXPECT_EQ(driver.Questions().size(), 2);
+    EXPECT_NE(ReadAll(file), QByteArray("kept"));
+    EXPECT_EQ(manager->List()->topLevelItem(3)->text(1), QStringLiteral("games"));
+    EXPECT_EQ(manager->List()->topLevelItem(3)->text(2), QDir::toNativeSeparators(folder + QStringLiteral("/")));
     manager->Button("CONTROL_CANCEL")->click();
 }
 
