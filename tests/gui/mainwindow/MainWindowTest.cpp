@@ -289,9 +289,9 @@ TEST(MainWindowTest, BackupAsksBeforeReplacingTheFileATypedNameBecomes)
     driver.Answer(QMessageBox::No);
     driver.CancelFileDialog();
     rig.Window().Backup();
-    QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
-    QTRY_VERIFY(!rig.Window().findChild<QFileDialog*>());
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.program->Model().Busy(), 20000);
+    ASSERT_TRUE(test::WaitUntil([&] { return driver.Done(); }, 10000));
+    ASSERT_TRUE(test::WaitUntil([&] { return !rig.Window().findChild<QFileDialog*>(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return !rig.program->Model().Busy(); }, 20000));
     ASSERT_EQ(driver.Questions().size(), 1);
     EXPECT_TRUE(driver.Questions()[0].contains(QStringLiteral("mine.tvl"))) << driver.Questions()[0].toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -132,8 +132,8 @@ TEST_F(ProfileManagerDialogTest, AddAsksBeforeReplacingTheFileATypedNameBecomes)
     driver.Answer(QMessageBox::No);
     driver.CancelFileDialog();
     manager->Button("FUNC_ADD")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(driver.Done(), 10000);
-    QTRY_VERIFY(!manager->findChild<QFileDialog*>());
+    ASSERT_TRUE(test::WaitUntil([&] { return driver.Done(); }, 10000));
+    ASSERT_TRUE(test::WaitUntil([&] { return !manager->findChild<QFileDialog*>(); }));
     ASSERT_EQ(driver.Questions().size(), 1);
     EXPECT_TRUE(driver.Questions()[0].contains(QStringLiteral("games.tvl"))) << driver.Questions()[0].toStdString();
     EXPECT_EQ(ReadAll(file), QByteArray("kept"));
@@ -142,7 +142,7 @@ TEST_F(ProfileManagerDialogTest, AddAsksBeforeReplacingTheFileATypedNameBecomes)
     driver.TypeFileName(folder, QStringLiteral("games"));
     driver.Answer(QMessageBox::Yes);
     manager->Button("FUNC_ADD")->click();
-    QTRY_COMPARE_WITH_TIMEOUT(manager->List()->topLevelItemCount(), 4, 10000);
+    ASSERT_TRUE(test::WaitUntil([&] { return manager->List()->topLevelItemCount() == 4; }, 10000));
     EXPECT_EQ(driver.Questions().size(), 2);
     EXPECT_NE(ReadAll(file), QByteArray("kept"));
     EXPECT_EQ(manager->List()->topLevelItem(3)->text(1), QStringLiteral("games"));
@@ -161,7 +161,7 @@ TEST_F(ProfileManagerDialogTest, ApplyTriesARefusedSwitchAgain)
 
     ASSERT_EQ(rig.kb.QlSimRefuseWrites(-1), 1);
     manager->Button("CONTROL2_APPLY")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.program->Model().Busy(), 20000);
+    ASSERT_TRUE(test::WaitUntil([&] { return !rig.program->Model().Busy(); }, 20000));
     ASSERT_EQ(rig.kb.QlSimRefuseWrites(0), 1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Asked("MAIN_SWITCH_FAILED"));
@@ -172,10 +172,11 @@ TEST_F(ProfileManagerDialogTest, ApplyTriesARefusedSwitchAgain)
     EXPECT_TRUE(manager->Button("CONTROL2_APPLY")->isEnabled());
 
     manager->Button("CONTROL2_APPLY")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!rig.program->Model().Busy() &&
-                                 rig.program->Keyboard().Session().ActiveProfileCache() == 2,
-                             20000);
-    QTRY_COMPARE(manager->List()->topLevelItem(2)->checkState(0), Qt::Checked);
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return !rig.program->Model().Busy() && rig.program->Keyboard().Session().ActiveProfileCache() == 2; },
+        20000));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return manager->List()->topLevelItem(2)->checkState(0) == Qt::Checked; }));
     EXPECT_EQ(manager->List()->topLevelItem(0)->checkState(0), Qt::Unchecked);
     EXPECT_FALSE(manager->Modified());
     EXPECT_FALSE(manager->Button("CONTROL2_APPLY")->isEnabled());
@@ -225,7 +226,7 @@ TEST_F(ProfileManagerDialogTest, ASwitchStillRunningWhenTheProgramEndsFindsTheMa
     ASSERT_EQ(rig.kb.QlSimSetLatency(1500), 1);
     ASSERT_EQ(rig.kb.QlSimLogClear(), 1);
     ASSERT_TRUE(rig.program->Model().SelectProfile(1));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.kb.QlSimLogCount() > 0, 10000);
+    ASSERT_TRUE(test::WaitUntil([&] { return rig.kb.QlSimLogCount() > 0; }, 10000));
     ASSERT_TRUE(rig.program->Model().Busy());
     rig.program.reset();
     // The switch was given up, not made.

@@ -52,6 +52,15 @@ private:
     bool available_;
 };
 
+// Runs the event loop until `done` holds or `ms` have passed; false when
+// the time ran out. Qt's QTRY macros only return from the test when they
+// time out, which GoogleTest does not count as a failure: assert on this.
+template <typename Done>
+bool WaitUntil(Done done, int ms = 5000)
+{
+    return QTest::qWaitFor(done, ms);
+}
+
 struct ProgramRig {
     ProgramRig()
     {
@@ -98,7 +107,11 @@ struct ProgramRig {
     CTrevolinDlg& Window() { return program->Window(); }
 
     // The keyboard has been read and the window shows it.
-    void WaitForKeyboard() { QTRY_VERIFY_WITH_TIMEOUT(Window().KeyboardPresent() && !program->Model().Busy(), 10000); }
+    void WaitForKeyboard()
+    {
+        EXPECT_TRUE(WaitUntil([this] { return Window().KeyboardPresent() && !program->Model().Busy(); }, 10000))
+            << "the keyboard was not read";
+    }
 
     // Where the program is taken to be (its skin and language files lie
     // beside it); empty: the test program's own folder.

@@ -99,10 +99,11 @@ TEST(SkinRefusalTest, ADialogWhosePictureCannotBeUsedStaysClosedAndNamesIt)
             }
         });
         closer.start(10);
+        const auto told = [&] {
+            return std::find(rig.asked.begin(), rig.asked.end(), "SKIN_PICTURE_UNUSABLE") != rig.asked.end();
+        };
         c.open(rig.Window());
-        QTRY_VERIFY_WITH_TIMEOUT(std::find(rig.asked.begin(), rig.asked.end(), "SKIN_PICTURE_UNUSABLE") !=
-                                     rig.asked.end(),
-                                 5000);
+        ASSERT_TRUE(test::WaitUntil(told));
         EXPECT_FALSE(shown);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_TRUE(ending.Failures().empty());
@@ -111,9 +112,7 @@ TEST(SkinRefusalTest, ADialogWhosePictureCannotBeUsedStaysClosedAndNamesIt)
         // Opened again: refused again, still without ending anything.
         rig.asked.clear();
         c.open(rig.Window());
-        QTRY_VERIFY_WITH_TIMEOUT(std::find(rig.asked.begin(), rig.asked.end(), "SKIN_PICTURE_UNUSABLE") !=
-                                     rig.asked.end(),
-                                 5000);
+        ASSERT_TRUE(test::WaitUntil(told));
         EXPECT_FALSE(shown);
         EXPECT_TRUE(ending.Failures().empty());
         EXPECT_TRUE(rig.program->Keyboard().Profiles().ChangesPending());
@@ -122,7 +121,7 @@ TEST(SkinRefusalTest, ADialogWhosePictureCannotBeUsedStaysClosedAndNamesIt)
         // is not held back by a dialog that never opened.
         rig.program->Keyboard().Profiles().SetChangesPending(false);
         ASSERT_TRUE(rig.program->Model().SelectProfile(1));
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.program->Model().Busy(), 20000);
+        ASSERT_TRUE(test::WaitUntil([&] { return !rig.program->Model().Busy(); }, 20000));
         EXPECT_EQ(rig.program->Keyboard().Session().ActiveProfileCache(), 1);
     }
 }
