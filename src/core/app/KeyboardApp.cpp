@@ -125,6 +125,11 @@ KeyboardApp::KeyboardApp(KeyboardAppOptions options, const base::TextLookup& tex
 
 KeyboardApp::~KeyboardApp()
 {
+    Stop();
+}
+
+void KeyboardApp::Stop()
+{
     // The session first: it cancels the exchange in flight, so the sequence
     // the keyboard thread runs fails fast instead of waiting out its
     // timeouts, and it joins the presence workers, which may wait for the
@@ -166,10 +171,14 @@ ArrivalLoad KeyboardApp::LoadOnArrival()
     return load;
 }
 
-bool KeyboardApp::SwitchToProfile(int profile, profiles::ProfileSelection* outcome)
+bool KeyboardApp::SwitchToProfile(int profile, profiles::ProfileSelection* outcome, int* lightingRead)
 {
+    if (lightingRead)
+        *lightingRead = device::ResultOk;
     if (profiles::GetActiveProfile(*session_) == profile) {
-        static_cast<void>(lighting_->SwitchProfile(profile));
+        const int read = lighting_->SwitchProfile(profile);
+        if (lightingRead)
+            *lightingRead = read;
         if (outcome) {
             *outcome = profiles::ProfileSelection{};
             outcome->index = profile;
@@ -181,7 +190,9 @@ bool KeyboardApp::SwitchToProfile(int profile, profiles::ProfileSelection* outco
     // view and its files as they were.
     if (!profiles_->SelectProfile(profile, outcome))
         return false;
-    static_cast<void>(lighting_->SwitchProfile(profile));
+    const int read = lighting_->SwitchProfile(profile);
+    if (lightingRead)
+        *lightingRead = read;
     return true;
 }
 

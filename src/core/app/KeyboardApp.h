@@ -90,6 +90,11 @@ public:
     static Opened Open(KeyboardAppOptions options, const base::TextLookup& texts, base::Prompts& prompts,
                        device::MainWindowLink& window);
     ~KeyboardApp();
+    // Ends the keyboard's link and its thread (the sequence it runs gives
+    // up its exchange and finishes; the ones queued are dropped), before
+    // the windows its hooks reach go. Nothing runs on the keyboard thread
+    // afterwards. The destructor does the same.
+    void Stop();
     KeyboardApp(const KeyboardApp&) = delete;
     KeyboardApp& operator=(const KeyboardApp&) = delete;
 
@@ -145,8 +150,11 @@ public:
     // A profile button: the lighting follows profile `profile` (0 to 2),
     // then, unless it is active already, the keyboard is switched to it
     // (which may ask about unapplied key changes). True when `profile` is
-    // the keyboard's active profile afterwards.
-    [[nodiscard]] bool SwitchToProfile(int profile, profiles::ProfileSelection* outcome = nullptr);
+    // the keyboard's active profile afterwards. `lightingRead` gets how
+    // reading the profile's lighting went (1 when it was read, or when the
+    // switch did not happen).
+    [[nodiscard]] bool SwitchToProfile(int profile, profiles::ProfileSelection* outcome = nullptr,
+                                       int* lightingRead = nullptr);
 
 private:
     class WindowRelay;

@@ -534,11 +534,13 @@ bool MainWindowModel::SelectProfile(int profile)
         bool ok = false;
         int active = -1;
         int reportRate = 0;
+        int lighting = device::ResultOk;
     };
     return RunBusy(
         [this, profile] {
             Selected s;
-            s.ok = IsProfile(profile) ? app_.SwitchToProfile(profile) : app_.Profiles().SelectProfile(profile);
+            s.ok = IsProfile(profile) ? app_.SwitchToProfile(profile, nullptr, &s.lighting)
+                                      : app_.Profiles().SelectProfile(profile);
             s.active = profiles::GetActiveProfile(app_.Session());
             s.reportRate = app_.Lighting().Mode().reportRate;
             return s;
@@ -555,6 +557,14 @@ bool MainWindowModel::SelectProfile(int profile)
                                             "The keyboard did not switch to profile %d. It may not take changes: "
                                             "unplug it, plug it in again and try once more."),
                                      profile + 1));
+            // The panel keeps the lighting last read for that profile.
+            else if (s.lighting != device::ResultOk)
+                TellFailure(message::SwitchLightUnread,
+                            base::FormatText(TextOr(texts_, message::SwitchLightUnread,
+                                                    "The keyboard switched to profile %d, but its lighting could not "
+                                                    "be read: %s. The lighting panel shows what was last read for "
+                                                    "that profile."),
+                                             profile + 1, device::DescribeResult(s.lighting, texts_)));
         });
 }
 

@@ -18,6 +18,7 @@ inline constexpr std::string_view ApplyFailed = "MAIN_APPLY_FAILED";
 inline constexpr std::string_view ApplyChangedElsewhere = "MAIN_APPLY_CHANGED_ELSEWHERE";
 inline constexpr std::string_view SaveFailed = "MAIN_SAVE_FAILED";
 inline constexpr std::string_view SwitchFailed = "MAIN_SWITCH_FAILED";
+inline constexpr std::string_view SwitchLightUnread = "MAIN_SWITCH_LIGHT_UNREAD";
 inline constexpr std::string_view RateFailed = "MAIN_RATE_FAILED";
 inline constexpr std::string_view LightFailed = "MAIN_LIGHT_FAILED";
 inline constexpr std::string_view LightUnread = "MAIN_LIGHT_UNREAD";

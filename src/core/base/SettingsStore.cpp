@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace trevolin::base {
 
@@ -207,29 +208,50 @@ std::optional<std::string> SettingsStore::GetString(std::string_view keyPath, st
 
 bool SettingsStore::SetDword(std::string_view keyPath, std::string_view name, uint32_t value)
 {
-    return Set(keyPath, name, fmt::format("{}{:08x}", DwordPrefix, value));
+    const NamedText encoded{std::string(name), fmt::format("{}{:08x}", DwordPrefix, value)};
+    return Set(keyPath, std::span(&encoded, 1));
 }
 
 bool SettingsStore::SetString(std::string_view keyPath, std::string_view name, std::string_view value)
 {
-    if (value.size() > MaxTextLength) {
-        return false;
-    }
-    return Set(keyPath, name, EncodeText(value));
+    const NamedText entry{std::string(name), std::string(value)};
+    return SetStrings(keyPath, std::span(&entry, 1));
 }
 
-bool SettingsStore::Set(std::string_view keyPath, std::string_view name, const std::string& encoded)
+bool SettingsStore::SetStrings(std::string_view keyPath, std::span<const NamedText> values)
 {
-    if (keyPath.empty() || name.empty()) {
+    std::vector<NamedText> encoded;
+    encoded.reserve(values.size());
+    for (const auto& [name, value] : values) {
+        if (value.size() > MaxTextLength) {
+            return false;
+        }
+        encoded.emplace_back(name, EncodeText(value));
+    }
+    return Set(keyPath, encoded);
+}
+
+bool SettingsStore::Set(std::string_view keyPath, std::span<const NamedText> encoded)
+{
+    if (keyPath.empty() || encoded.empty()) {
         return false;
     }
+    std::vector<NamedText> lines;
+    lines.reserve(encoded.size());
+    for (const auto& [name, value] : encoded) {
+        if (name.empty()) {
+            return false;
+        }
+        lines.emplace_back(EncodeName(name), value);
+    }
+    std::vector<std::pair<std::string_view, std::string_view>> views(lines.begin(), lines.end());
     const auto folder = std::filesystem::path(file_).parent_path();
     if (!folder.empty()) {
         // A folder that cannot be made fails the write below.
         static_cast<void>(CreatePrivateFolders(folder.string()));
     }
     IniFile file(file_, MaxEncodedLength);
-    return file.Write(EncodeName(keyPath), EncodeName(name), encoded);
+    return file.WriteMany(EncodeName(keyPath), views);
 }
 
 std::string SettingsStore::ProfilesKeyPath()
@@ -246,6 +268,11 @@ std::string SettingsStore::ProfileString(std::string_view entry, std::string_vie
 bool SettingsStore::SetProfileString(std::string_view entry, std::string_view value)
 {
     return SetString(ProfilesKeyPath(), entry, value);
+}
+
+bool SettingsStore::SetProfileStrings(std::span<const NamedText> entries)
+{
+    return SetStrings(ProfilesKeyPath(), entries);
 }
 
 }  // namespace trevolin::base

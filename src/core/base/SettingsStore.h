@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 namespace trevolin::base {
@@ -52,15 +54,21 @@ public:
     // the value could not be stored; the file is then unchanged.
     bool SetDword(std::string_view keyPath, std::string_view name, uint32_t value);
     bool SetString(std::string_view keyPath, std::string_view name, std::string_view value);
+    // Several texts under one key path in one replacement of the file:
+    // either all of them are stored or, when one cannot be (or the file
+    // cannot be written), none is and the file is unchanged.
+    using NamedText = std::pair<std::string, std::string>;
+    bool SetStrings(std::string_view keyPath, std::span<const NamedText> values);
 
     // The application's "PROFILES" section (the "Flip" setting, the profile
     // list, the macro recording option), whose values are texts.
     static std::string ProfilesKeyPath();
     std::string ProfileString(std::string_view entry, std::string_view fallback) const;
     bool SetProfileString(std::string_view entry, std::string_view value);
+    bool SetProfileStrings(std::span<const NamedText> entries);
 
 private:
-    bool Set(std::string_view keyPath, std::string_view name, const std::string& encoded);
+    bool Set(std::string_view keyPath, std::span<const NamedText> encoded);
 
     std::string file_;
 };

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 namespace trevolin::profiles {
 
 namespace {
@@ -45,8 +47,9 @@ bool ProfileManagerModel::Tick(size_t row)
 {
     if (row >= rows_.size() || !rows_[row].KeyboardRow())
         return false;
-    if (ticked_ != row) {
+    if (ticked_ != row || refused_) {
         ticked_ = row;
+        refused_.reset();
         modified_ = true;
     }
     return true;
@@ -79,9 +82,31 @@ ProfileManagerModel::ApplyPlan ProfileManagerModel::PlanApply() const
     for (size_t r = 0; r < rows_.size(); ++r)
         plan.settings.emplace_back(SettingName(r + 1), rows_[r].path);
     plan.settings.emplace_back(SettingName(0), std::to_string(rows_.size()));
-    if (ticked_)
+    if (refused_)
+        plan.activate = refused_;
+    else if (ticked_)
         plan.activate = rows_[*ticked_].profile;
     return plan;
+}
+
+std::optional<int> ProfileManagerModel::SettingsApplied(bool stored, int active)
+{
+    stored_ = stored;
+    awaited_.reset();
+    const auto plan = PlanApply();
+    if (plan.activate && *plan.activate != active) {
+        awaited_ = plan.activate;
+        return awaited_;
+    }
+    refused_.reset();
+    modified_ = !stored;
+    return std::nullopt;
+}
+
+void ProfileManagerModel::SwitchNotStarted()
+{
+    awaited_.reset();
+    modified_ = true;
 }
 
 void ProfileManagerModel::FollowSwitch(int profile)
@@ -91,6 +116,17 @@ void ProfileManagerModel::FollowSwitch(int profile)
         if (rows_[r].KeyboardRow() && rows_[r].profile == profile)
             ticked_ = r;
     }
+    if (const auto awaited = std::exchange(awaited_, std::nullopt)) {
+        // The tick shows what the keyboard kept; the next Apply asks for
+        // the refused profile again.
+        if (*awaited != profile)
+            refused_ = awaited;
+        else
+            refused_.reset();
+        modified_ = refused_.has_value() || !stored_;
+        return;
+    }
+    refused_.reset();
     modified_ = false;
 }
 

@@ -47,16 +47,33 @@ public:
     std::optional<size_t> Delete(size_t row);
 
     // What Apply does: the settings entries to write (name, value) and the
-    // profile to make active (none when no row is ticked).
+    // profile to make active: the one a refused switch asked for until
+    // another row is ticked, else the ticked row's (none when no row is
+    // ticked).
     struct ApplyPlan {
         std::vector<std::pair<std::string, std::string>> settings;
         std::optional<int> activate;
     };
     ApplyPlan PlanApply() const;
-    void Applied() { modified_ = false; }
-    // A switch made elsewhere while the dialog is open, or one the keyboard
-    // did not take: the row of the profile it holds is ticked (none for a
-    // profile that is not known) and the dialog has nothing left to apply.
+    // Apply has written the plan's settings (`stored`: whether that
+    // worked) while the keyboard holds profile `active`. The profile to
+    // switch to, when the plan asks for another one: the model then waits
+    // for the switch's outcome (FollowSwitch). Apply is done, and nothing is
+    // left to apply, only once the settings are stored and the keyboard
+    // holds the ticked profile.
+    std::optional<int> SettingsApplied(bool stored, int active);
+    // The switch Apply asked for did not start (the program was busy with
+    // the keyboard): everything stays to be applied.
+    void SwitchNotStarted();
+    // Apply's switch is on its way: its changes are the ones being applied,
+    // not changes to ask about before a switch.
+    bool AwaitingSwitch() const { return awaited_.has_value(); }
+    // The keyboard holds `profile` after a switch: its row is ticked (none
+    // for a profile that is not known). The outcome of Apply's own switch:
+    // when the keyboard kept another profile, Apply stays possible and asks
+    // for the refused profile again.
+    // Otherwise a switch made elsewhere while the dialog is open, which
+    // leaves the dialog nothing to apply.
     void FollowSwitch(int profile);
 
     // The settings entry of row `row` (counted from 1): "PROFILE01"...
@@ -66,6 +83,9 @@ private:
     std::vector<ManagerRow> rows_;
     std::optional<size_t> ticked_;
     bool modified_ = false;
+    std::optional<int> awaited_;  // the profile Apply's switch asked for
+    std::optional<int> refused_;  // the profile of a switch the keyboard did not make
+    bool stored_ = false;         // the settings of the Apply under way were written
 };
 
 // A file's row from its path.

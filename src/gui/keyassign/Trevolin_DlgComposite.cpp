@@ -109,8 +109,10 @@ bool Trevolin_DlgComposite::Show(const keyboard::KeyAssignmentTarget& target)
         return false;
     }
     if (buttons_.empty()) {
-        if (!InitSkin())
+        if (!InitSkin()) {
+            session_.Close();
             return false;
+        }
         for (const char* key : {"CONTROL_MASK", "CONTROL_TITLE", "CONTROL_KEY", "CONTROL_MACRO", "CONTROL_MEDIA",
                                 "CONTROL_FUNCTION", "CONTROL_CLEAR", "CONTROL_OSK", "CONTROL_APPLY", "CONTROL_CANCEL",
                                 "CONTROL_OK"})

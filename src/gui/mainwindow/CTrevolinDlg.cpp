@@ -899,32 +899,49 @@ void CTrevolinDlg::OpenLink(const QString& target)
             QUrl::fromLocalFile(QDir(QString::fromStdString(locations_.ExeDirectory())).filePath(target)));
 }
 
-QString CTrevolinDlg::AskFileName(bool save)
+void CTrevolinDlg::AskFileName(bool save, std::function<void(const QString& name)> then)
 {
     if (nextFileName) {
         const QString name = *nextFileName;
         nextFileName.reset();
-        return name;
+        then(name);
+        return;
     }
-    const QString filter = QStringLiteral("Trevolin profiles (*.tvl);;All files (*)");
     // The user's own folders, not the program's private data.
     const QString folder = lastFolder_.isEmpty() ? QDir::homePath() : lastFolder_;
     // The menu entry names the dialog, without its ellipsis.
     QString title = Text(save ? "MENU_2" : "MENU_1");
     if (title.endsWith(QStringLiteral("...")))
         title.chop(3);
-    QString name;
+    auto* dialog =
+        new QFileDialog(this, title, folder, QStringLiteral("Trevolin profiles (*.tvl);;All files (*)"));
+    dialog->setObjectName(QStringLiteral("BackupFileDialog"));
+    // Qt's own dialog, in the program's style: a desktop's dialog asks
+    // about the name as typed, before the extension is added.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (save) {
-        name = QFileDialog::getSaveFileName(this, title, folder, filter);
-        if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
-            name += QStringLiteral(".tvl");
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        // Added by the dialog, so that it asks before replacing the file
+        // that is written, not the name typed.
+        dialog->setDefaultSuffix(QStringLiteral("tvl"));
     } else {
-        name = QFileDialog::getOpenFileName(this, title, folder, filter);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
     }
-    KeepQtHistoryPrivate();
-    if (!name.isEmpty())
-        lastFolder_ = QFileInfo(name).absolutePath();
-    return name;
+    connect(dialog, &QFileDialog::finished, this, [] { KeepQtHistoryPrivate(); });
+    // Acted on once the dialog has closed, not inside its accept.
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this, then = std::move(then)](const QString& name) {
+                lastFolder_ = QFileInfo(name).absolutePath();
+                then(name);
+            },
+            Qt::QueuedConnection);
+    // The update dialog may ask for a backup while it waits as a modal
+    // dialog itself: this one goes above it for the whole program.
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
 }
 
 void CTrevolinDlg::KeepQtHistoryPrivate()
@@ -940,16 +957,18 @@ void CTrevolinDlg::KeepQtHistoryPrivate()
 
 void CTrevolinDlg::Backup()
 {
-    const QString name = AskFileName(true);
-    if (!name.isEmpty() && model_)
-        static_cast<void>(model_->Backup(name.toStdString()));
+    AskFileName(true, [this](const QString& name) {
+        if (!name.isEmpty() && model_)
+            static_cast<void>(model_->Backup(name.toStdString()));
+    });
 }
 
 void CTrevolinDlg::Restore()
 {
-    const QString name = AskFileName(false);
-    if (!name.isEmpty() && model_)
-        static_cast<void>(model_->Restore(name.toStdString()));
+    AskFileName(false, [this](const QString& name) {
+        if (!name.isEmpty() && model_)
+            static_cast<void>(model_->Restore(name.toStdString()));
+    });
 }
 
 }  // namespace trevolin::gui

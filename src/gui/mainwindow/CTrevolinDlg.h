@@ -85,7 +85,8 @@ public:
 
     // For tests and the screenshot.
     CPngButton* Button(uint32_t controlId) const;
-    // Asks for a file and backs every profile up to it.
+    // Asks for a file and backs every profile up to it (once the file
+    // dialog has closed).
     void Backup();
     // A dialog closed (as by Cancel) with the window's other dialogs.
     void AddChildDialog(QDialog* dialog) { childDialogs_.emplace_back(dialog); }
@@ -137,7 +138,9 @@ private:
     void OpenHelp();
     void OpenLink(const QString& target);
     void Restore();
-    QString AskFileName(bool save);
+    // Asks for a backup file without waiting; `then` runs with the name
+    // once the file dialog has closed (not at all when it was cancelled).
+    void AskFileName(bool save, std::function<void(const QString& name)> then);
     static void KeepQtHistoryPrivate();
     void ShowBusyFrame();
     // Every key button's enabled state from everything that decides it.

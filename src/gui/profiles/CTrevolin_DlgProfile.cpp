@@ -2,6 +2,7 @@
 
 #include "gui/skin/SkinLayout.h"
 
+#include "core/base/FormatText.h"
 #include "core/profiles/ImageFile.h"
 #include "core/profiles/ProfileLayout.h"
 
@@ -38,6 +39,12 @@ CTrevolin_DlgProfile::CTrevolin_DlgProfile(QString iniPath, const base::TextLook
 {
     setObjectName(QStringLiteral("ProfileManager"));
     setModal(true);
+}
+
+CTrevolin_DlgProfile::~CTrevolin_DlgProfile()
+{
+    state_->open.store(false);
+    state_->modified.store(false);
 }
 
 CPngButton* CTrevolin_DlgProfile::Button(const std::string& skinKey) const
@@ -111,9 +118,11 @@ bool CTrevolin_DlgProfile::Show()
         setTabOrder(buttons_["CONTROL_CANCEL"], buttons_["CONTROL_OK"]);
         setTabOrder(buttons_["CONTROL_OK"], buttons_["CONTROL2_APPLY"]);
     }
+    if (RefusedForSkin())
+        return false;
     Fill();
     Relabel();
-    openCount_.store(1);
+    state_->open.store(true);
     show();
     list_->setFocus();
     return true;
@@ -202,53 +211,74 @@ void CTrevolin_DlgProfile::Relabel()
 
 void CTrevolin_DlgProfile::SetModified(bool modified)
 {
-    modified_.store(modified);
+    // While Apply's own switch runs there is nothing more to apply, and
+    // nothing to ask about before that switch.
+    const bool applicable = modified && !(model_ && model_->AwaitingSwitch());
+    state_->modified.store(applicable);
     if (CPngButton* apply = Button("CONTROL2_APPLY"))
-        apply->setEnabled(modified);
+        apply->setEnabled(applicable);
 }
 
-QString CTrevolin_DlgProfile::AskFile(bool save)
+void CTrevolin_DlgProfile::AskFile(bool save, std::function<void(const QString& path)> then)
 {
-    if (!nextFile_.isEmpty())
-        return std::exchange(nextFile_, QString());
+    if (!nextFile_.isEmpty()) {
+        then(std::exchange(nextFile_, QString()));
+        return;
+    }
     static_cast<void>(profiles::EnsureUserFolder(folder_));
     const QString folder = QString::fromStdString(folder_.path);
-    const QString filter = QStringLiteral("(*.tvl)");
-    QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
-    QString path = save ? QFileDialog::getSaveFileName(this, windowTitle(),
-                                                       QDir(folder).filePath(TextOf(texts_, "PROFILE_NEW", "Profile") +
-                                                                             QStringLiteral(".tvl")),
-                                                       filter, nullptr, options)
-                        : QFileDialog::getOpenFileName(this, windowTitle(), folder, filter, nullptr, options);
-    if (save && !path.isEmpty() && !path.endsWith(QStringLiteral(".tvl")))
-        path += QStringLiteral(".tvl");
-    return path;
+    auto* dialog = new QFileDialog(this, windowTitle(), folder, QStringLiteral("(*.tvl)"));
+    dialog->setObjectName(QStringLiteral("ProfileFileDialog"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    if (save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        // The dialog adds the extension itself, so its question about a
+        // file that exists is asked about the file that is written.
+        dialog->setDefaultSuffix(QStringLiteral("tvl"));
+        dialog->selectFile(TextOf(texts_, "PROFILE_NEW", "Profile") + QStringLiteral(".tvl"));
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    // Acted on once the dialog has closed, not inside its accept: what
+    // follows may ask or tell, and the list changes.
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this, then = std::move(then)](const QString& path) {
+                if (model_ && isVisible())
+                    then(path);
+            },
+            Qt::QueuedConnection);
+    dialog->open();
 }
 
 void CTrevolin_DlgProfile::OnAdd()
 {
-    const QString path = AskFile(true);
-    if (path.isEmpty())
-        return;
-    // A new file holds the default profile; a file that could not be
-    // written is said, and no row stands for it.
-    if (!profiles::MakeDefaultImage(path.toStdString(), 0)) {
-        Tell("PROFILE_ADD_FAILED", "The profile file could not be written: " + path.toStdString());
-        return;
-    }
-    model_->AddFile(path.toStdString());
-    Showing(model_->Rows().size() - 1);
-    SetModified(model_->Modified());
+    AskFile(true, [this](const QString& path) {
+        if (path.isEmpty())
+            return;
+        // A new file holds the default profile; a file that could not be
+        // written is said, and no row stands for it.
+        if (!profiles::MakeDefaultImage(path.toStdString(), 0)) {
+            Tell("PROFILE_ADD_FAILED", "The profile file could not be written: " + path.toStdString());
+            return;
+        }
+        model_->AddFile(path.toStdString());
+        Showing(model_->Rows().size() - 1);
+        SetModified(model_->Modified());
+    });
 }
 
 void CTrevolin_DlgProfile::OnLoad()
 {
-    const QString path = AskFile(false);
-    if (path.isEmpty())
-        return;
-    model_->AddFile(path.toStdString());
-    Showing(model_->Rows().size() - 1);
-    SetModified(model_->Modified());
+    AskFile(false, [this](const QString& path) {
+        if (path.isEmpty())
+            return;
+        model_->AddFile(path.toStdString());
+        Showing(model_->Rows().size() - 1);
+        SetModified(model_->Modified());
+    });
 }
 
 void CTrevolin_DlgProfile::OnDelete()
@@ -265,21 +295,37 @@ void CTrevolin_DlgProfile::OnDelete()
 
 bool CTrevolin_DlgProfile::OnApply()
 {
-    if (!model_->Modified())
-        return true;
+    if (!model_->Modified() || model_->AwaitingSwitch())
+        return !model_->Modified();
     const auto plan = model_->PlanApply();
-    for (const auto& [name, value] : plan.settings)
-        static_cast<void>(settings_.SetProfileString(name, value));
-    model_->Applied();
-    SetModified(false);
-    // The switch asks first about changes not yet on the keyboard.
+    // The whole list in one write: a list kept half-written would name
+    // files the user deleted, or miss ones added.
+    const bool stored = settings_.SetProfileStrings(plan.settings);
+    if (!stored) {
+        const std::string text = texts_.Text("PROFILE_LIST_NOT_STORED");
+        prompts_.ShowMessage("PROFILE_LIST_NOT_STORED",
+                             base::FormatText(text.empty() ? "The list of profiles could not be saved in %s. Press "
+                                                             "Apply to try again."
+                                                           : text,
+                                              settings_.File()),
+                             base::Prompts::Style::Warning);
+    }
     const int active = window_.activeProfile ? window_.activeProfile() : -1;
-    if (plan.activate && *plan.activate != active && window_.selectProfile &&
-        !window_.selectProfile(*plan.activate)) {
+    const auto target = model_->SettingsApplied(stored, active);
+    // Set before the switch starts: the keyboard thread asks whether the
+    // manager has changes of its own, and the ones being applied are not.
+    SetModified(model_->Modified());
+    if (!target)
+        return stored;
+    // The switch asks first about changes not yet on the keyboard; its
+    // outcome comes back through FollowSwitch.
+    if (!window_.selectProfile || !window_.selectProfile(*target)) {
+        model_->SwitchNotStarted();
+        SetModified(model_->Modified());
         Tell("PROFILE_SWITCH_REFUSED", "Trevolin is working with the keyboard. Try again in a moment.");
         return false;
     }
-    return true;
+    return stored;
 }
 
 void CTrevolin_DlgProfile::FollowSwitch(int profile)
@@ -288,7 +334,7 @@ void CTrevolin_DlgProfile::FollowSwitch(int profile)
         return;
     model_->FollowSwitch(profile);
     Showing(static_cast<size_t>(std::max(0, profile)));
-    SetModified(false);
+    SetModified(model_->Modified());
 }
 
 void CTrevolin_DlgProfile::keyPressEvent(QKeyEvent* event)
@@ -302,7 +348,7 @@ void CTrevolin_DlgProfile::keyPressEvent(QKeyEvent* event)
 
 void CTrevolin_DlgProfile::done(int result)
 {
-    openCount_.store(0);
+    state_->open.store(false);
     SetModified(false);
     QDialog::done(result);
 }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,7 @@ public:
     CTrevolin_DlgProfile(QString iniPath, const base::TextLookup& texts, base::Prompts& prompts,
                          base::SettingsStore& settings, profiles::UserFolder folder, Window window,
                          QWidget* parent = nullptr);
+    ~CTrevolin_DlgProfile() override;
 
     // Shows the dialog without waiting (tests); false when its skin cannot
     // be used (told).
@@ -48,8 +50,15 @@ public:
     void Relabel();
 
     // Any thread: whether the dialog is open, and whether Apply has work.
-    bool IsOpen() const { return openCount_.load() > 0; }
-    bool Modified() const { return modified_.load(); }
+    // The keyboard thread asks through the shared state, which outlives
+    // the dialog: a switch still running when the dialog goes reads "closed".
+    struct OpenState {
+        std::atomic<bool> open{false};
+        std::atomic<bool> modified{false};
+    };
+    std::shared_ptr<const OpenState> SharedState() const { return state_; }
+    bool IsOpen() const { return state_->open.load(); }
+    bool Modified() const { return state_->modified.load(); }
     // A switch made elsewhere while the dialog is open (window thread).
     void FollowSwitch(int profile);
 
@@ -68,7 +77,9 @@ private:
     void Showing(std::optional<size_t> select);
     // Sets the keyboard rows' ticks to the model's, keeping every item.
     void ShowTicks();
-    QString AskFile(bool save);
+    // Asks for a profile file (a new one to write, or one to read) without
+    // waiting; `then` runs with the name once the file dialog has closed.
+    void AskFile(bool save, std::function<void(const QString& path)> then);
     void OnAdd();
     void OnLoad();
     void OnDelete();
@@ -85,8 +96,7 @@ private:
     std::map<std::string, CPngButton*> buttons_;
     QTreeWidget* list_ = nullptr;
     QLabel* title_ = nullptr;
-    std::atomic<int> openCount_{0};
-    std::atomic<bool> modified_{false};
+    std::shared_ptr<OpenState> state_ = std::make_shared<OpenState>();
     bool filling_ = false;
     QString nextFile_;
 };

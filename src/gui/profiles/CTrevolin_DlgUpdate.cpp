@@ -81,6 +81,8 @@ bool CTrevolin_DlgUpdate::Show()
         setTabOrder(buttons_["CONTROL_BACKUPButton"], buttons_["CONTROL_CUPButton"]);
         setTabOrder(buttons_["CONTROL_CUPButton"], buttons_["CONTROL_UPButton"]);
     }
+    if (RefusedForSkin())
+        return false;
     Relabel();
     Choose(chosen_);
     show();

@@ -32,9 +32,66 @@ QString CBaseDialog::SkinFolder() const
     return QString::fromStdString(skin_.Folder());
 }
 
+template <typename Load>
+QPixmap CBaseDialog::Loaded(Load load) const
+{
+    if (!tellSkinProblem_)
+        return load();
+    SkinFailure::Catcher catcher;
+    QPixmap picture = load();
+    if (catcher.Caught() && skinProblem_.isEmpty())
+        skinProblem_ = catcher.File();
+    return picture;
+}
+
 QPixmap CBaseDialog::Picture(const QString& name) const
 {
-    return SkinPictures::Load(SkinFolder() + name, devicePixelRatioF());
+    return Loaded([&] { return SkinPictures::Load(SkinFolder() + name, devicePixelRatioF()); });
+}
+
+void CBaseDialog::RefuseToOpenOnSkinFailure(SkinProblemTeller tell)
+{
+    tellSkinProblem_ = std::move(tell);
+}
+
+bool CBaseDialog::RefusedForSkin()
+{
+    if (!tellSkinProblem_ || skinProblem_.isEmpty())
+        return false;
+    // Told once the event loop comes round: the dialog may be opened from
+    // inside a click that Qt is still handling.
+    if (!tellQueued_) {
+        tellQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                tellQueued_ = false;
+                tellSkinProblem_(skinProblem_);
+            },
+            Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void CBaseDialog::setVisible(bool visible)
+{
+    if (visible && RefusedForSkin()) {
+        // A dialog that went on to show itself gets its own closing path
+        // (as by Cancel), once whatever opened it has returned.
+        QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+        return;
+    }
+    QDialog::setVisible(visible);
+}
+
+int CBaseDialog::exec()
+{
+    // Nothing to wait for in a dialog that is not shown.
+    if (tellSkinProblem_ && !skinProblem_.isEmpty()) {
+        static_cast<void>(RefusedForSkin());
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
 }
 
 QRegion CBaseDialog::OutlineOf(const QImage& mask)
@@ -98,19 +155,29 @@ bool CBaseDialog::CompositorRuns()
 
 bool CBaseDialog::InitSkin()
 {
+    // Every try starts afresh: the file may have been mended since.
+    skinProblem_.clear();
     if (!skin_.Load(iniPath_.toStdString())) {
         // Without its ini the window has no background to show: the same
         // failure as a missing picture, naming the ini.
-        SkinFailure::Report(iniPath_, QStringLiteral("the skin file cannot be read"));
+        if (tellSkinProblem_) {
+            skinProblem_ = iniPath_;
+            static_cast<void>(RefusedForSkin());
+        } else {
+            SkinFailure::Report(iniPath_, QStringLiteral("the skin file cannot be read"));
+        }
         return false;
     }
     const QString folder = SkinFolder();
     const QString backgroundPath = folder + QString::fromStdString(skin_.BackgroundName());
     const QString maskPath = folder + QString::fromStdString(skin_.MaskName());
-    background_ = SkinPictures::Load(backgroundPath, devicePixelRatioF());
+    background_ = Loaded([&] { return SkinPictures::Load(backgroundPath, devicePixelRatioF()); });
     // The outline is in window coordinates: the mask at its natural size.
-    const QPixmap mask = background_.isNull() ? QPixmap() : SkinPictures::Load(maskPath, 1.0);
+    const QPixmap mask =
+        background_.isNull() ? QPixmap() : Loaded([&] { return SkinPictures::Load(maskPath, 1.0); });
     if (background_.isNull() || mask.isNull()) {
+        background_ = QPixmap();
+        static_cast<void>(RefusedForSkin());
         return false;
     }
 
@@ -124,7 +191,7 @@ bool CBaseDialog::InitSkin()
         setAttribute(Qt::WA_TranslucentBackground);
         // The mask's grey edge becomes the outline's coverage: smooth
         // corners instead of the region's steps.
-        const QPixmap edgeMask = SkinPictures::Load(maskPath, devicePixelRatioF());
+        const QPixmap edgeMask = Loaded([&] { return SkinPictures::Load(maskPath, devicePixelRatioF()); });
         QImage shaped = ShapedBackground(background_.toImage(), edgeMask.toImage());
         shaped.setDevicePixelRatio(background_.devicePixelRatio());
         shapedBackground_ = QPixmap::fromImage(std::move(shaped));
@@ -191,12 +258,14 @@ bool CBaseDialog::event(QEvent* event)
 QPixmap CBaseDialog::DecodeBackground() const
 {
     const QString folder = SkinFolder();
-    const QPixmap plain =
-        SkinPictures::LoadUncached(folder + QString::fromStdString(skin_.BackgroundName()), devicePixelRatioF());
+    const QPixmap plain = Loaded([&] {
+        return SkinPictures::LoadUncached(folder + QString::fromStdString(skin_.BackgroundName()), devicePixelRatioF());
+    });
     if (!translucent_ || plain.isNull())
         return plain;
-    const QPixmap edgeMask =
-        SkinPictures::LoadUncached(folder + QString::fromStdString(skin_.MaskName()), devicePixelRatioF());
+    const QPixmap edgeMask = Loaded([&] {
+        return SkinPictures::LoadUncached(folder + QString::fromStdString(skin_.MaskName()), devicePixelRatioF());
+    });
     QImage shaped = ShapedBackground(plain.toImage(), edgeMask.toImage());
     shaped.setDevicePixelRatio(plain.devicePixelRatio());
     return QPixmap::fromImage(std::move(shaped));

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QRegion>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace trevolin::gui {
 // The skin ini ("SCREEN": "Main" the background, "Mask" the outline,
 // "Main" when absent) is named at construction; InitSkin loads it. A
 // picture that is missing or cannot be decoded goes to SkinFailure, which
-// ends the program unless a handler says otherwise.
+// ends the program unless a handler says otherwise, or the dialog refuses
+// to open (RefuseToOpenOnSkinFailure).
 class CBaseDialog : public QDialog {
     Q_OBJECT
 
@@ -31,6 +33,16 @@ public:
     // Reads the ini, loads background and mask, takes the background's
     // size and the mask's outline. False when a picture could not be used.
     bool InitSkin();
+
+    // For a dialog opened while the program runs: a skin picture it cannot
+    // use keeps it from opening (Show refuses, exec returns at once) and
+    // `tell` names the file, once the event loop comes round; the program
+    // goes on. Without this, the failure goes to SkinFailure's handler.
+    using SkinProblemTeller = std::function<void(const QString& file)>;
+    void RefuseToOpenOnSkinFailure(SkinProblemTeller tell);
+    // A refusing dialog never shows itself, whoever asks.
+    void setVisible(bool visible) override;
+    int exec() override;
 
     const skin::SkinIni& Skin() const { return skin_; }
     // The folder the skin's pictures are named relative to.
@@ -76,6 +88,10 @@ protected:
     // A title label across the top, where the dialogs' skins leave room.
     QLabel* AddTitle();
 
+    // True when the dialog must not open for a picture it could not use
+    // (the user is told); dialogs ask this before they show themselves.
+    bool RefusedForSkin();
+
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -87,6 +103,9 @@ private:
     void ShapeWindow();
     // The picture as it is drawn (shaped where translucent), from the skin.
     QPixmap DecodeBackground() const;
+    // Runs a load, keeping a refusing dialog's failure for itself.
+    template <typename Load>
+    QPixmap Loaded(Load load) const;
 
     struct Piece {
         QRect rect;  // in the window
@@ -105,6 +124,10 @@ private:
     bool translucent_ = false;
     bool dragging_ = false;
     QPoint dragOffset_;
+    SkinProblemTeller tellSkinProblem_;
+    // Found while loading, which the const picture lookups do too.
+    mutable QString skinProblem_;
+    bool tellQueued_ = false;
 };
 
 }  // namespace trevolin::gui

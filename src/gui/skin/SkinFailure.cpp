@@ -12,10 +12,29 @@ SkinFailure::Handler& CurrentHandler()
     static SkinFailure::Handler handler;
     return handler;
 }
+
+// Skin pictures are loaded on the window's thread only.
+SkinFailure::Catcher* innermost = nullptr;
 }  // namespace
+
+SkinFailure::Catcher::Catcher() : outer_(std::exchange(innermost, this))
+{
+}
+
+SkinFailure::Catcher::~Catcher()
+{
+    innermost = outer_;
+}
 
 void SkinFailure::Report(const QString& file, const QString& reason)
 {
+    if (innermost) {
+        if (!innermost->Caught()) {
+            innermost->file_ = file.isEmpty() ? QStringLiteral("?") : file;
+            innermost->reason_ = reason;
+        }
+        return;
+    }
     if (const auto& handler = CurrentHandler()) {
         handler(file, reason);
         return;

@@ -7,6 +7,7 @@
 #include "gui/profiles/CTrevolin_DlgProfile.h"
 #include "gui/profiles/CTrevolin_DlgUpdate.h"
 
+#include "core/base/FormatText.h"
 #include "core/platform/KeyboardLock.h"
 #include "core/app/MainWindowControls.h"
 #include "core/app/WindowMessages.h"
@@ -214,6 +215,20 @@ bool CTrevolinApp::Start(Options options, std::string& problem)
              }},
         dialog_.get());
     dialog_->AddChildDialog(update_);
+    // A dialog whose skin picture cannot be used stays closed and says
+    // which file; the program and the changes not yet applied go on.
+    const auto tellSkinProblem = [this](const QString& file) {
+        const std::string text = language_->Text("SKIN_PICTURE_UNUSABLE");
+        prompts_->ShowMessage("SKIN_PICTURE_UNUSABLE",
+                              base::FormatText(text.empty() ? "This window cannot be opened: its skin picture %s is "
+                                                              "missing or damaged. Reinstall Trevolin to repair it."
+                                                            : text,
+                                               QDir::toNativeSeparators(file).toStdString()),
+                              base::Prompts::Style::Warning);
+    };
+    composite_->RefuseToOpenOnSkinFailure(tellSkinProblem);
+    manager_->RefuseToOpenOnSkinFailure(tellSkinProblem);
+    update_->RefuseToOpenOnSkinFailure(tellSkinProblem);
     connect(dialog_.get(), &CTrevolinDlg::UpdateDialogRequested, this, [this] {
         if (update_ && !update_->isVisible())
             update_->Open();
@@ -221,10 +236,12 @@ bool CTrevolinApp::Start(Options options, std::string& problem)
     // A profile switch waits until the key dialog is closed, and asks when
     // the manager has changes; a switch made elsewhere ticks the manager's
     // row (the hooks are asked on the keyboard thread).
+    // The manager's state is shared with the hooks, so they never reach a
+    // dialog that has gone.
     keyboard_->Profiles().SetSwitchHooks(
         {.keyDialogOpen = [session = keyAssignment_.get()] { return session->OpenCount() > 0; },
-         .managerOpen = [manager = manager_.data()] { return manager->IsOpen(); },
-         .managerModified = [manager = manager_.data()] { return manager->Modified(); },
+         .managerOpen = [state = manager_->SharedState()] { return state->open.load(); },
+         .managerModified = [state = manager_->SharedState()] { return state->modified.load(); },
          .tickManagerRow =
              [this](int index) {
                  dialog_->Queue().Post([this, index] {
@@ -296,7 +313,10 @@ void CTrevolinApp::Shutdown()
     if (link_)
         link_->Close();
     // The keyboard's link stops (its workers joined, its thread ended)
-    // before anything it calls goes.
+    // before anything it calls goes: a sequence still running asks the
+    // switch hooks about the dialogs, and posts to the window.
+    if (keyboard_)
+        keyboard_->Stop();
     // The dialogs go before the keyboard their sessions edit.
     delete composite_.data();
     delete manager_.data();

@@ -544,6 +544,39 @@ TEST_F(MainWindowModelTest, ARefusedProfileSwitchLeavesTheLightingAsItWas)
     EXPECT_FALSE(view.lastLighting.viewOn);
 }
 
+// A switch the keyboard makes but whose lighting it will not give: the
+// user is told, and the window shows the profile the keyboard holds.
+TEST_F(MainWindowModelTest, ALightingThatCannotBeReadAfterASwitchIsTold)
+{
+    Settle();
+    ASSERT_EQ(rig.kb.QlSimLogClear(), 1);
+    ASSERT_TRUE(model->SelectProfile(1));
+    Settle();
+    ASSERT_EQ(view.Last("profile"), "profile 1");
+    ASSERT_TRUE(rig.prompts.entries.empty());
+    // The switch ends with the information block's write (command 4); the
+    // profile's lighting is read after it.
+    int switchReports = -1;
+    for (int i = 0; i < rig.kb.QlSimLogCount() && switchReports < 0; ++i) {
+        uint8_t report[64];
+        ASSERT_EQ(rig.kb.QlSimLogGet(uint32_t(i), report), 1);
+        if (report[3] == 4)
+            switchReports = i + 1;
+    }
+    ASSERT_GT(switchReports, 0);
+    ASSERT_GT(rig.kb.QlSimLogCount(), switchReports);
+
+    // The same switch to profile 3, every request after it refused.
+    ASSERT_EQ(rig.kb.QlSimRunFaults(("ok:" + std::to_string(switchReports) + ",status=0xFE:1000").c_str()), 1);
+    ASSERT_TRUE(model->SelectProfile(2));
+    Settle();
+    ASSERT_EQ(rig.kb.QlSimRunFaults(""), 1);
+    EXPECT_EQ(view.Last("profile"), "profile 2");
+    EXPECT_EQ(rig.app->Session().ActiveProfileCache(), 2);
+    ASSERT_EQ(rig.prompts.Keys(), std::vector<std::string>{std::string(message::SwitchLightUnread)});
+    EXPECT_NE(rig.prompts.entries[0].text.find("profile 3"), std::string::npos) << rig.prompts.entries[0].text;
+}
+
 TEST_F(MainWindowModelTest, ExitStopsWhenAChildDialogStaysOpen)
 {
     view.dialogsClose = false;

@@ -162,6 +162,9 @@ TEST_P(ShippedLanguageFileTest, FormatsHoldExactlyTheConversionsTheProgramFills)
         {message::LightFailed, {base::FormatArgKind::Text}},
         {"ACC_PRESET", {base::FormatArgKind::Text}},
         {message::LightUnread, {base::FormatArgKind::Text}},
+        {message::SwitchLightUnread, {base::FormatArgKind::Integer, base::FormatArgKind::Text}},
+        {"PROFILE_LIST_NOT_STORED", {base::FormatArgKind::Text}},
+        {"SKIN_PICTURE_UNUSABLE", {base::FormatArgKind::Text}},
     };
     for (const auto& [key, kinds] : formats) {
         const std::string text = language.Text(key);

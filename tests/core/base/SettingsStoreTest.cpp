@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace trevolin::base {
 namespace {
@@ -109,6 +110,37 @@ TEST(SettingsStoreTest, AnUnwritableStoreFailsWithoutDamage)
     EXPECT_FALSE(fine.SetString("", "x", "v"));
     EXPECT_TRUE(fine.SetString(LanguageKey, "x", std::string(SettingsStore::MaxTextLength, '\n')));
     EXPECT_EQ(fine.GetString(LanguageKey, "x"), std::string(SettingsStore::MaxTextLength, '\n'));
+}
+
+// The profile list is stored whole or not at all: one entry that cannot be
+// stored, or a file that cannot be written, leaves the file as it was and
+// says so.
+TEST(SettingsStoreTest, SeveralTextsAreStoredAllTogetherOrNotAtAll)
+{
+    TempDir dir;
+    SettingsStore store(dir.File("config/settings.ini"));
+    ASSERT_TRUE(store.SetProfileString("Flip", "1"));
+    const std::vector<SettingsStore::NamedText> list = {
+        {"PROFILE01", "/home/u/a.tvl"}, {"PROFILE02", "/home/u/b = c.tvl"}, {"PROFILE00", "2"}};
+    ASSERT_TRUE(store.SetProfileStrings(list));
+    for (const auto& [name, value] : list)
+        EXPECT_EQ(store.ProfileString(name, "missing"), value) << name;
+    EXPECT_EQ(store.ProfileString("Flip", ""), "1");
+
+    const std::string before = TempDir::Read(store.File());
+    const std::vector<std::vector<SettingsStore::NamedText>> refused = {
+        {{"PROFILE01", "/new/a.tvl"}, {"PROFILE02", std::string(SettingsStore::MaxTextLength + 1, 'x')}},
+        {{"PROFILE01", "/new/a.tvl"}, {"", "/new/b.tvl"}},
+        {},
+    };
+    for (const auto& entries : refused) {
+        EXPECT_FALSE(store.SetProfileStrings(entries)) << entries.size();
+        EXPECT_EQ(TempDir::Read(store.File()), before);
+    }
+
+    std::filesystem::create_directories(dir.File("folder.ini"));
+    SettingsStore unwritable(dir.File("folder.ini"));
+    EXPECT_FALSE(unwritable.SetProfileStrings(list));
 }
 
 TEST(SettingsStoreTest, TheDefaultFileFollowsTheEnvironment)

@@ -66,5 +66,65 @@ TEST(ProfileManager, ASwitchMadeElsewhereTicksItsRowAndLeavesNothingToApply)
     EXPECT_EQ(manager.TickedRow(), std::nullopt);
 }
 
+// Apply is done only once the settings are stored and the keyboard holds
+// the profile asked for. A switch the keyboard refuses ticks the profile
+// it kept and leaves Apply to ask for the refused one again; a switch that
+// never started, or settings that were not stored, leave Apply to do.
+TEST(ProfileManager, ApplyIsDoneOnlyWhenTheSwitchAndTheSettingsWorked)
+{
+    ProfileManagerModel manager = Manager(0);
+    ASSERT_TRUE(manager.Tick(2));
+
+    // Refused: the keyboard kept profile 1.
+    EXPECT_EQ(manager.SettingsApplied(true, 0), 2);
+    EXPECT_TRUE(manager.AwaitingSwitch());
+    manager.FollowSwitch(0);
+    EXPECT_FALSE(manager.AwaitingSwitch());
+    EXPECT_EQ(manager.TickedRow(), 0u);
+    EXPECT_TRUE(manager.Modified());
+    EXPECT_EQ(manager.PlanApply().activate, 2);
+
+    // Busy: the switch did not start.
+    EXPECT_EQ(manager.SettingsApplied(true, 0), 2);
+    manager.SwitchNotStarted();
+    EXPECT_FALSE(manager.AwaitingSwitch());
+    EXPECT_TRUE(manager.Modified());
+
+    // Taken.
+    EXPECT_EQ(manager.SettingsApplied(true, 0), 2);
+    manager.FollowSwitch(2);
+    EXPECT_EQ(manager.TickedRow(), 2u);
+    EXPECT_FALSE(manager.Modified());
+    EXPECT_EQ(manager.PlanApply().activate, 2);
+
+    // Switched, but the list was not stored: Apply stays to do, and with
+    // nothing to switch it is done once the list is stored.
+    ASSERT_TRUE(manager.Tick(1));
+    EXPECT_EQ(manager.SettingsApplied(false, 2), 1);
+    manager.FollowSwitch(1);
+    EXPECT_TRUE(manager.Modified());
+    EXPECT_EQ(manager.SettingsApplied(false, 1), std::nullopt);
+    EXPECT_TRUE(manager.Modified());
+    EXPECT_EQ(manager.SettingsApplied(true, 1), std::nullopt);
+    EXPECT_FALSE(manager.Modified());
+}
+
+// After a refusal the user may tick another profile: that one is asked for.
+TEST(ProfileManager, TickingAfterARefusedSwitchAsksForTheNewTick)
+{
+    ProfileManagerModel manager = Manager(0);
+    ASSERT_TRUE(manager.Tick(2));
+    ASSERT_EQ(manager.SettingsApplied(true, 0), 2);
+    manager.FollowSwitch(0);
+    ASSERT_TRUE(manager.Tick(1));
+    EXPECT_EQ(manager.PlanApply().activate, 1);
+    // Ticking the kept profile itself asks for no switch at all.
+    ASSERT_EQ(manager.SettingsApplied(true, 0), 1);
+    manager.FollowSwitch(0);
+    ASSERT_TRUE(manager.Tick(0));
+    EXPECT_EQ(manager.SettingsApplied(true, 0), std::nullopt);
+    EXPECT_FALSE(manager.Modified());
+}
+
 }  // namespace
 }  // namespace trevolin::profiles

@@ -1,6 +1,7 @@
 // The main window's wiring, offscreen, on the simulated keyboard: what the
 // model decides reaches the widgets, and the widgets' clicks reach the
 // model and the keyboard thread.
+#include "ModalDriver.h"
 #include "ProgramRig.h"
 
 #include "gui/keyassign/Trevolin_DlgComposite.h"
@@ -12,6 +13,8 @@
 #include "core/keyboard/KeyboardLayout.h"
 #include "core/skin/SkinIni.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include "support/QtTry.h"
 #include <QTimer>
@@ -267,6 +270,35 @@ TEST(MainWindowTest, AnUnreadableKeyboardIsToldAndReadAgainOnRequest)
     EXPECT_FALSE(again->isVisible());
     EXPECT_FALSE(rig.Window().NoticeLabel()->isVisible());
     EXPECT_TRUE(rig.Window().Button(app::command::Profile1)->Ticked());
+}
+
+// Backup asks before it replaces a file that exists, and asks about the
+// file it writes: a name typed without the extension is that name with it.
+// No leaves the file as it was.
+TEST(MainWindowTest, BackupAsksBeforeReplacingTheFileATypedNameBecomes)
+{
+    ProgramRig rig;
+    rig.Start(false);
+    rig.WaitForKeyboard();
+    const QString folder = QString::fromStdString(rig.dir.File("backups"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile file(folder + QStringLiteral("/mine.tvl"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write("kept"), 4);
+    file.close();
+
+    test::ModalDriver driver;
+    driver.TypeFileName(folder, QStringLiteral("mine"));
+    driver.Answer(QMessageBox::No);
+    driver.CancelFileDialog();
+    rig.Window().Backup();
+    ASSERT_TRUE(test::WaitUntil([&] { return driver.Done(); }, 10000));
+    ASSERT_TRUE(test::WaitUntil([&] { return !rig.Window().findChild<QFileDialog*>(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return !rig.program->Model().Busy(); }, 20000));
+    ASSERT_EQ(driver.Questions().size(), 1);
+    EXPECT_TRUE(driver.Questions()[0].contains(QStringLiteral("mine.tvl"))) << driver.Questions()[0].toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("kept"));
 }
 
 }  // namespace

@@ -52,6 +52,15 @@ private:
     bool available_;
 };
 
+// Runs the event loop until `done` holds or `ms` have passed; false when
+// the time ran out. Qt's QTRY macros only return from the test when they
+// time out, which GoogleTest does not count as a failure: assert on this.
+template <typename Done>
+bool WaitUntil(Done done, int ms = 5000)
+{
+    return QTest::qWaitFor(done, ms);
+}
+
 struct ProgramRig {
     ProgramRig()
     {
@@ -78,7 +87,8 @@ struct ProgramRig {
         });
         const auto env = base::Environment::FromValues(
             {{"HOME", dir.File("home")}, {"XDG_DATA_HOME", dir.File("data")}, {"XDG_CONFIG_HOME", dir.File("config")}});
-        const std::string exe = QCoreApplication::applicationFilePath().toStdString();
+        const std::string exe =
+            executable.empty() ? QCoreApplication::applicationFilePath().toStdString() : executable;
         auto locations = base::Locations::Build(exe, env);
         ASSERT_TRUE(locations);
         tray = new FakeTray(withTray);
@@ -97,8 +107,15 @@ struct ProgramRig {
     CTrevolinDlg& Window() { return program->Window(); }
 
     // The keyboard has been read and the window shows it.
-    void WaitForKeyboard() { QTRY_VERIFY_WITH_TIMEOUT(Window().KeyboardPresent() && !program->Model().Busy(), 10000); }
+    void WaitForKeyboard()
+    {
+        EXPECT_TRUE(WaitUntil([this] { return Window().KeyboardPresent() && !program->Model().Busy(); }, 10000))
+            << "the keyboard was not read";
+    }
 
+    // Where the program is taken to be (its skin and language files lie
+    // beside it); empty: the test program's own folder.
+    std::string executable;
     sim::SimKeyboardControl& kb = sim::SimKeyboardControl::instance();
     trevolin::test::TempDir dir;
     FakeTray* tray = nullptr;  // owned by the program
