@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -73,8 +74,17 @@ struct ProgramRig {
     ~ProgramRig()
     {
         QtPrompts::SetAnswerer({});
+        const bool ended = program && program->Ended();
         program.reset();
         kb.QlSimSetLatency(0);
+        // A program that ended asked the application to quit, after which
+        // every event loop of this process (a modal dialog's, a message
+        // box's) returns at once. Running the application's loop for a
+        // moment clears that for the tests that follow.
+        if (ended) {
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+        }
     }
 
     void Start(bool withTray, bool startHidden = false, const char* locale = "en_US.UTF-8")
