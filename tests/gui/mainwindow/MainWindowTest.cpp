@@ -292,7 +292,7 @@ TEST(MainWindowTest, BackupAsksBeforeReplacingTheFileATypedNameBecomes)
     driver.Answer(QMessageBox::No);
     driver.CancelFileDialog();
     rig.Window().Backup();
-    ASSERT_TRUE(test::WaitUntil([&] { return driver.Done(); }, 10000));
+    ASSERT_TRUE(test::WaitUntil([&] { return driver.Done(); }, 10000)) << driver.Seen();
     ASSERT_TRUE(test::WaitUntil([&] { return !rig.Window().findChild<QFileDialog*>(); }));
     ASSERT_TRUE(test::WaitUntil([&] { return !rig.program->Model().Busy(); }, 20000));
     ASSERT_EQ(driver.Questions().size(), 1);

@@ -1,9 +1,10 @@
 #pragma once
 
 // Plays the user at the windows Qt itself shows modally: file dialogs and
-// the questions they ask on their own. Each is handled once it is the
-// window on top, from a timer, as a person reacts to what appears, so the
-// code that opened it may wait in an event loop of its own or not at all.
+// the questions they ask on their own (a question first, while its dialog
+// waits under it). Each is handled from a timer once it shows, as a person
+// reacts to what appears, so the code that opened it may wait in an event
+// loop of its own or not at all.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -11,10 +12,12 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
 #include <deque>
+#include <string>
 #include <utility>
 
 namespace trevolin::gui::test {
@@ -39,6 +42,8 @@ public:
     // Every step asked for has been taken.
     bool Done() const { return files_.empty() && answers_.empty(); }
     const QStringList& Questions() const { return questions_; }
+    // The windows shown when it last looked, for a test that failed.
+    std::string Seen() const { return seen_.join(QStringLiteral(", ")).toStdString(); }
 
 private:
     struct FileStep {
@@ -48,44 +53,73 @@ private:
 
     void Look()
     {
-        QWidget* top = QApplication::activeModalWidget();
-        if (!top || !top->isVisible())
+        if (acting_)
             return;
-        if (auto* box = qobject_cast<QMessageBox*>(top); box && !answers_.empty()) {
-            QAbstractButton* button = box->button(answers_.front());
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        seen_.clear();
+        for (QWidget* window : windows) {
+            if (window->isVisible())
+                seen_ << QString::fromLatin1(window->metaObject()->className());
+        }
+        // A question a file dialog asks comes first: the dialog waits under
+        // it, in the question's own loop.
+        for (QWidget* window : windows) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (!box || !box->isVisible() || !qobject_cast<QFileDialog*>(box->parentWidget()))
+                continue;
+            QAbstractButton* button = answers_.empty() ? nullptr : box->button(answers_.front());
             if (!button)
                 return;
             answers_.pop_front();
             questions_ << box->text();
-            // Pressed once this timer's turn is over: the box's own loop
-            // ends then.
-            QMetaObject::invokeMethod(button, [button] { button->click(); }, Qt::QueuedConnection);
+            Later(button, [button] { button->click(); });
             return;
         }
-        auto* dialog = qobject_cast<QFileDialog*>(top);
-        if (!dialog || files_.empty())
-            return;
-        const FileStep step = files_.front();
-        files_.pop_front();
-        if (step.name.isEmpty()) {
-            QMetaObject::invokeMethod(dialog, [dialog] { dialog->reject(); }, Qt::QueuedConnection);
+        for (QWidget* window : windows) {
+            auto* dialog = qobject_cast<QFileDialog*>(window);
+            if (!dialog || !dialog->isVisible() || files_.empty())
+                continue;
+            const FileStep step = files_.front();
+            files_.pop_front();
+            QDialog* asked = dialog;
+            if (step.name.isEmpty()) {
+                Later(asked, [asked] { asked->reject(); });
+                return;
+            }
+            dialog->setDirectory(step.folder);
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(step.name);
+            else
+                dialog->selectFile(step.name);
+            // A question it asks runs its own loop, in which this timer
+            // goes on looking.
+            Later(asked, [asked] { asked->accept(); });
             return;
         }
-        dialog->setDirectory(step.folder);
-        if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            edit->setText(step.name);
-        else
-            dialog->selectFile(step.name);
-        // Accepted from the event loop: a question it asks runs its own
-        // loop, in which this timer goes on looking.
-        QDialog* asked = dialog;
-        QMetaObject::invokeMethod(asked, [asked] { asked->accept(); }, Qt::QueuedConnection);
+    }
+
+    // Acts from the event loop once this timer's turn is over, and looks
+    // again only then.
+    template <typename Act>
+    void Later(QObject* on, Act act)
+    {
+        acting_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, act, guard = QPointer<QObject>(on)] {
+                acting_ = false;
+                if (guard)
+                    act();
+            },
+            Qt::QueuedConnection);
     }
 
     QTimer timer_;
     std::deque<FileStep> files_;
     std::deque<QMessageBox::StandardButton> answers_;
     QStringList questions_;
+    QStringList seen_;
+    bool acting_ = false;
 };
 
 }  // namespace trevolin::gui::test

@@ -132,7 +132,7 @@ TEST_F(ProfileManagerDialogTest, AddAsksBeforeReplacingTheFileATypedNameBecomes)
     driver.Answer(QMessageBox::No);
     driver.CancelFileDialog();
     manager->Button("FUNC_ADD")->click();
-    ASSERT_TRUE(test::WaitUntil([&] { return driver.Done(); }, 10000));
+    ASSERT_TRUE(test::WaitUntil([&] { return driver.Done(); }, 10000)) << driver.Seen();
     ASSERT_TRUE(test::WaitUntil([&] { return !manager->findChild<QFileDialog*>(); }));
     ASSERT_EQ(driver.Questions().size(), 1);
     EXPECT_TRUE(driver.Questions()[0].contains(QStringLiteral("games.tvl"))) << driver.Questions()[0].toStdString();

@@ -75,6 +75,8 @@ struct ProgramRig {
         QtPrompts::SetAnswerer({});
         program.reset();
         kb.QlSimSetLatency(0);
+        // A program that ended asked the application to quit; the test
+        // program's main clears that after every test (GuiTestMain.cpp).
     }
 
     void Start(bool withTray, bool startHidden = false, const char* locale = "en_US.UTF-8")
