@@ -130,8 +130,9 @@ bool CTrevolin_DlgProfile::Show()
 
 void CTrevolin_DlgProfile::Open()
 {
-    if (Show())
-        exec();
+    // Modal (set at construction) without a loop of its own: whoever asked
+    // goes on, and the dialog ends by its buttons or with the window.
+    static_cast<void>(Show());
 }
 
 void CTrevolin_DlgProfile::Fill()

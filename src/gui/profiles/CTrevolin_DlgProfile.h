@@ -45,7 +45,7 @@ public:
     // Shows the dialog without waiting (tests); false when its skin cannot
     // be used (told).
     bool Show();
-    // Shows it and waits until it is closed.
+    // Shows it, modal to the window, and returns at once.
     void Open();
     void Relabel();
 

@@ -91,8 +91,9 @@ bool CTrevolin_DlgUpdate::Show()
 
 void CTrevolin_DlgUpdate::Open()
 {
-    if (Show())
-        exec();
+    // Modal (set at construction) without a loop of its own: whoever asked
+    // goes on, and the dialog ends by its buttons or with the window.
+    static_cast<void>(Show());
 }
 
 void CTrevolin_DlgUpdate::Relabel()

@@ -35,6 +35,7 @@ public:
                         QWidget* parent = nullptr);
 
     bool Show();
+    // Shows it, modal to the window, and returns at once.
     void Open();
     void Relabel();
 
