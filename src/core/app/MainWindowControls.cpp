@@ -25,9 +25,9 @@ constexpr std::array Controls = {
     MainControl{"CONTROL_HELP", control::Help},
     MainControl{"CONTROL_MINIMIZE", control::Minimise},
     MainControl{"CONTROL_CLOSE", command::Close},
-    MainControl{"LOCK_CAPS", 1125},
-    MainControl{"LOCK_NUM", 1126},
-    MainControl{"LOCK_SCROLL", 1127},
+    MainControl{"LOCK_CAPS", control::LockCaps},
+    MainControl{"LOCK_NUM", control::LockNum},
+    MainControl{"LOCK_SCROLL", control::LockScroll},
     MainControl{"LOCK_AB", control::LockAb},
     MainControl{"FLIP_0", control::FlipIndicator},
     MainControl{"FLIP_1", command::FlipLeft},
@@ -110,11 +110,11 @@ std::string AccessibleNameOf(uint32_t controlId, const base::TextLookup& texts, 
         return text("MENU_6", "Profiles");
     case control::LogoLink:
         return text("ACC_LOGO", "Trevolin");
-    case 1125:
+    case control::LockCaps:
         return text("ACC_CAPS_LOCK", "Caps Lock light");
-    case 1126:
+    case control::LockNum:
         return text("ACC_NUM_LOCK", "Num Lock light");
-    case 1127:
+    case control::LockScroll:
         return text("ACC_SCROLL_LOCK", "Scroll Lock light");
     case control::LockAb:
         return text("ACC_BANK", "G key bank B");
@@ -130,6 +130,19 @@ std::string AccessibleNameOf(uint32_t controlId, const base::TextLookup& texts, 
     if (const auto rate = lighting::ReportRateOfButton(controlId))
         return base::FormatText(text("ACC_REPORT_RATE", "Report rate %d"), *rate + 1);
     return {};
+}
+
+bool IsStatusLight(uint32_t controlId)
+{
+    return controlId == control::LockCaps || controlId == control::LockNum || controlId == control::LockScroll ||
+           controlId == control::LockAb;
+}
+
+std::string StatusLightName(uint32_t controlId, bool lit, const base::TextLookup& texts)
+{
+    const std::string light = AccessibleNameOf(controlId, texts, false);
+    return base::FormatText(lit ? TextOr(texts, "ACC_LIGHT_ON", "%s, on") : TextOr(texts, "ACC_LIGHT_OFF", "%s, off"),
+                            light);
 }
 
 std::string GKeyLabel(size_t gIndex, bool bankB)

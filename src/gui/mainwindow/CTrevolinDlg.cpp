@@ -15,6 +15,7 @@
 #include "core/lighting/preview/PreviewTints.h"
 #include "gui/lighting/CLightingPanel.h"
 #include "gui/mainwindow/CNotice.h"
+#include "gui/mainwindow/CStatusLight.h"
 #include "gui/lighting/KeyPreview.h"
 #include "gui/skin/CHyperLink.h"
 #include "gui/skin/SkinLayout.h"
@@ -235,7 +236,7 @@ bool CTrevolinDlg::Initialise()
 
 CPngButton* CTrevolinDlg::AddButton(const std::string& skinKey, uint32_t controlId)
 {
-    auto* button = new CPngButton(this);
+    auto* button = app::IsStatusLight(controlId) ? new CStatusLight(this) : new CPngButton(this);
     CPngButton::Sources sources = sources_;
     if (const auto looks = skin::MainButtonPicturesOf(skinKey)) {
         const auto pick = [this](skin::MainPicture picture) -> const QPixmap& {
@@ -364,7 +365,9 @@ void CTrevolinDlg::NameControls()
             button->setAccessibleName(QStringLiteral("Version"));
             continue;
         }
-        button->setAccessibleName(QString::fromStdString(app::AccessibleNameOf(id, texts_, bankB_)));
+        button->setAccessibleName(QString::fromStdString(
+            app::IsStatusLight(id) ? app::StatusLightName(id, button->Ticked(), texts_)
+                                   : app::AccessibleNameOf(id, texts_, bankB_)));
     }
     for (CPngButton* arrow : flipArrows_)
         arrow->setAccessibleName(
@@ -384,8 +387,10 @@ void CTrevolinDlg::OrderFocus()
     // the keyboard and the buttons around it first, then the lighting
     // panel's column.
     std::vector<QWidget*> order;
+    // Only what takes the focus: Qt ignores a tab order that names a
+    // control without it (the lock lights), which would cut the chain.
     for (CPngButton* button : findChildren<CPngButton*>(Qt::FindDirectChildrenOnly)) {
-        if (!button->isHidden())
+        if (!button->isHidden() && button->focusPolicy() != Qt::NoFocus)
             order.push_back(button);
     }
     int panelLeft = width();
@@ -653,8 +658,10 @@ void CTrevolinDlg::ShowProfileMenu(const profiles::ProfileMenu& menu)
 void CTrevolinDlg::ShowKeyBank(bool bankB)
 {
     bankB_ = bankB;
-    if (CPngButton* lock = Button(app::control::LockAb))
+    if (CPngButton* lock = Button(app::control::LockAb)) {
         lock->SetTicked(bankB);
+        lock->setAccessibleName(QString::fromStdString(app::StatusLightName(app::control::LockAb, bankB, texts_)));
+    }
     const auto ids = keyboard::GKeyControlIds();
     for (size_t g = 0; g < ids.size(); ++g) {
         if (CPngButton* button = Button(ids[g])) {

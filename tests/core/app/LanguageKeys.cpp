@@ -103,6 +103,8 @@ constexpr std::string_view Text[] = {
     "ACC_NUM_LOCK",
     "ACC_SCROLL_LOCK",
     "ACC_BANK",
+    "ACC_LIGHT_ON",
+    "ACC_LIGHT_OFF",
     "ACC_FLIP",
     "ACC_FLIP_SWITCH",
     "ACC_REPORT_RATE",

@@ -157,6 +157,8 @@ TEST_P(ShippedLanguageFileTest, FormatsHoldExactlyTheConversionsTheProgramFills)
         {message::BackupDone, {base::FormatArgKind::Text}},
         {message::BackupFailed, {base::FormatArgKind::Text}},
         {message::HelpMissing, {base::FormatArgKind::Text}},
+        {"ACC_LIGHT_ON", {base::FormatArgKind::Text}},
+        {"ACC_LIGHT_OFF", {base::FormatArgKind::Text}},
         {"ACC_REPORT_RATE", {base::FormatArgKind::Integer}},
         {message::ReadFailed, {base::FormatArgKind::Text}},
         {message::LightFailed, {base::FormatArgKind::Text}},
