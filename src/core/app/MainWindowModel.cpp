@@ -154,7 +154,10 @@ void MainWindowModel::FinishInitialisation()
         // Nothing could bring a hidden window back.
         view_.SetKeyboardPresent(keyboard_ == KeyboardState::Present);
         view_.ShowWindow();
-        TellNoTrayOnce();
+        // Told once per user, and only to a person: a window drawn
+        // offscreen would use up the telling unseen.
+        if (view_.OnDesktop())
+            TellNoTrayOnce();
     }
 }
 

@@ -20,6 +20,7 @@
 #include "gui/skin/CHyperLink.h"
 #include "gui/skin/SkinLayout.h"
 #include "gui/skin/SkinPictures.h"
+#include "gui/skin/WindowSystem.h"
 #include "gui/tray/CTrayIcon.h"
 
 #include <QActionGroup>
@@ -471,8 +472,14 @@ void CTrevolinDlg::ShowWindow()
         showNormal();
     else
         show();
-    raise();
+    if (WindowSystemManagesWindows())
+        raise();
     activateWindow();
+}
+
+bool CTrevolinDlg::OnDesktop() const
+{
+    return WindowSystemManagesWindows();
 }
 
 void CTrevolinDlg::HideWindow()

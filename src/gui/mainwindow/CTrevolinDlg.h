@@ -57,6 +57,7 @@ public:
     void ShowWindow() override;
     void HideWindow() override;
     bool HasTray() const override;
+    bool OnDesktop() const override;
     void CreateTray() override;
     void SetTrayPicture(int icon) override;
     void SetBusy(bool busy) override;

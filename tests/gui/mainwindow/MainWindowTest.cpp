@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace trevolin::gui {
 namespace {
 
@@ -84,6 +86,34 @@ TEST(MainWindowTest, TheWindowTakesItsShapeAndEveryKeySitsWhereTheSkinSays)
 // made, the window shows once the keyboard has been read, and a key click
 // reaches the key assignment's entry point with the key's number in the
 // bank the keyboard shows.
+// Offscreen (screenshots, tests) there is no window manager: the window
+// leaves out what that platform cannot do (shape, raise, and the message
+// box's fixed size) instead of having Qt warn about each on a first start.
+TEST(MainWindowTest, AStartOffscreenAsksNothingThePlatformCannotDo)
+{
+    static QStringList heard;
+    heard.clear();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                heard << text;
+        });
+    {
+        ProgramRig rig;
+        rig.Start(false);
+        rig.WaitForKeyboard();
+        rig.Window().ShowWindow();
+        QCoreApplication::processEvents();
+        // Nobody would see the message that there is no tray: it waits
+        // for a start on a desktop.
+        EXPECT_EQ(std::count(rig.asked.begin(), rig.asked.end(), "MAIN_NO_TRAY_PROMPT"), 0);
+    }
+    qInstallMessageHandler(before);
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    const QStringList unsupported = heard.filter(QStringLiteral("does not support"));
+    EXPECT_TRUE(unsupported.isEmpty()) << unsupported.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(MainWindowTest, KeyClicksReachTheKeyAssignmentWithTheBankShown)
 {
     ProgramRig rig;
