@@ -1,6 +1,7 @@
 #include "core/app/MainWindowModel.h"
 
 #include "core/base/FormatText.h"
+#include "core/app/MainWindowControls.h"
 #include "core/app/WindowMessages.h"
 #include "core/device/InfoBlock.h"
 #include "core/device/ResultDescription.h"
@@ -407,6 +408,11 @@ void MainWindowModel::OnKeyClicked(uint32_t controlId)
         view_.OpenKeyAssignment(decision.target.controlId, decision.target.keyNumber, decision.target.macroOnly);
         return;
     }
+}
+
+void MainWindowModel::OnLinkNotOpened(const std::string& address)
+{
+    prompts_.ShowMessage(message::LinkNotOpened, LinkNotOpenedText(address, texts_), base::Prompts::Style::Warning);
 }
 
 void MainWindowModel::ShowFromTray()

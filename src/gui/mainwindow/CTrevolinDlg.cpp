@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace trevolin::gui {
 
@@ -59,9 +60,18 @@ constexpr std::string_view BusyKey = "CONTROL_JDTStatic";
 constexpr std::array KeyboardControls = {
     app::command::Apply,       app::command::Profile1,        app::command::Profile2,   app::command::Profile3,
     app::command::MacroButton, app::command::RestoreDefaults, app::control::ProfileName};
-constexpr std::array WebControls = {1219u, 1220u, 1221u};
+// The web buttons' faces: signs, not words, on a button too small for one.
+// Their names and tips say what they open.
+constexpr std::pair<uint32_t, char16_t> WebSigns[] = {
+    {app::control::WebSite, u'\u2302'}, {app::control::SocialPage, u'\u263A'}, {app::control::MessagesPage, u'\u2709'}};
 
 std::optional<QString> nextFileName;
+
+CTrevolinDlg::UrlOpener& CurrentUrlOpener()
+{
+    static CTrevolinDlg::UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return opener;
+}
 
 }  // namespace
 
@@ -208,10 +218,24 @@ bool CTrevolinDlg::Initialise()
         version->setText(QString());
         version->setEnabled(false);
     }
-    for (const uint32_t web : WebControls) {
-        // The maker's addresses are not known here.
-        if (CPngButton* button = Button(web))
-            button->hide();
+    // The web buttons the skin names an address for; the skin draws no face
+    // for them, so they draw their own.
+    for (const app::WebLink& link : app::WebLinks(Skin())) {
+        const auto control = std::find_if(app::MainControls().begin(), app::MainControls().end(),
+                                          [&link](const app::MainControl& c) { return c.id == link.controlId; });
+        const auto sign = std::find_if(std::begin(WebSigns), std::end(WebSigns),
+                                       [&link](const auto& s) { return s.first == link.controlId; });
+        if (control == app::MainControls().end() || sign == std::end(WebSigns))
+            continue;
+        CPngButton* button = AddButton(std::string(control->skinKey), link.controlId);
+        button->SetFrameMode(true, QColor(0x3a, 0x41, 0x4d));
+        button->SetTextStyle(true, 11, QStringLiteral("DejaVu Sans"),
+                             {QColor(0xaa, 0xb2, 0xc0), QColor(0x2f, 0xa8, 0xff), QColor(0x2f, 0xa8, 0xff),
+                              QColor(0x6a, 0x70, 0x7c), QColor(0x2f, 0xa8, 0xff)});
+        button->setText(QString(QChar(sign->second)));
+        const QString address = QString::fromStdString(link.address);
+        button->SetTipText(address);
+        webLinks_[link.controlId] = address;
     }
     if (CPngButton* indicator = Button(app::control::FlipIndicator))
         indicator->SetOverride(flipOff_, flipOn_, true, false);
@@ -440,6 +464,12 @@ void CTrevolinDlg::OnControl(uint32_t controlId)
         return;
     case app::control::LogoLink:
         OpenLink(link_);
+        return;
+    case app::control::WebSite:
+    case app::control::SocialPage:
+    case app::control::MessagesPage:
+        if (const auto link = webLinks_.find(controlId); link != webLinks_.end())
+            OpenLink(link->second);
         return;
     case app::control::Minimise:
         // A window the tray brought back minimises to the task bar, like
@@ -903,13 +933,17 @@ void CTrevolinDlg::OpenLink(const QString& target)
 {
     if (target.isEmpty())
         return;
-    const QUrl url(target);
-    if (url.scheme().startsWith(QStringLiteral("http")))
-        QDesktopServices::openUrl(url);
-    else
+    QUrl url(target);
+    if (!url.scheme().startsWith(QStringLiteral("http")))
         // A link within the program's own folder (its help page).
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QDir(QString::fromStdString(locations_.ExeDirectory())).filePath(target)));
+        url = QUrl::fromLocalFile(QDir(QString::fromStdString(locations_.ExeDirectory())).filePath(target));
+    if (!CurrentUrlOpener()(url) && model_)
+        model_->OnLinkNotOpened(target.toStdString());
+}
+
+CTrevolinDlg::UrlOpener CTrevolinDlg::SetUrlOpener(UrlOpener opener)
+{
+    return std::exchange(CurrentUrlOpener(), std::move(opener));
 }
 
 QString CTrevolinDlg::AskFileName(bool save)

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 
 #include <array>
 #include <functional>
@@ -52,6 +53,10 @@ public:
     void Relabel();
     // At most one about box is open.
     void ShowAbout();
+    // Opens the links (web buttons, logo); the desktop's handler unless a
+    // test says otherwise. Returns the opener it replaces.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    static UrlOpener SetUrlOpener(UrlOpener opener);
 
     // --- app::MainWindowView (window thread) -------------------------------
     void ShowWindow() override;
@@ -181,6 +186,7 @@ private:
     QPointer<QWidget> about_;
     std::vector<QPointer<QDialog>> childDialogs_;
     QString link_;
+    std::map<uint32_t, QString> webLinks_;  // the web buttons shown, by control id
     QString lastFolder_;  // where the user last took or put a backup
     bool present_ = false;
     bool flipped_ = false;

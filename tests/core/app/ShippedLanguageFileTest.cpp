@@ -157,6 +157,7 @@ TEST_P(ShippedLanguageFileTest, FormatsHoldExactlyTheConversionsTheProgramFills)
         {message::BackupDone, {base::FormatArgKind::Text}},
         {message::BackupFailed, {base::FormatArgKind::Text}},
         {message::HelpMissing, {base::FormatArgKind::Text}},
+        {message::LinkNotOpened, {base::FormatArgKind::Text}},
         {"ACC_LIGHT_ON", {base::FormatArgKind::Text}},
         {"ACC_LIGHT_OFF", {base::FormatArgKind::Text}},
         {"ACC_REPORT_RATE", {base::FormatArgKind::Integer}},

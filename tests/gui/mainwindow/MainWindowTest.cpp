@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace trevolin::gui {
 namespace {
@@ -86,6 +87,46 @@ TEST(MainWindowTest, TheWindowTakesItsShapeAndEveryKeySitsWhereTheSkinSays)
 // made, the window shows once the keyboard has been read, and a key click
 // reaches the key assignment's entry point with the key's number in the
 // bank the keyboard shows.
+// The web buttons: there for the addresses the skin names, each opened by
+// the desktop's handler; an address it cannot open is told, by name.
+TEST(MainWindowTest, WebButtonsOpenTheirAddressesAndSayWhenTheyCannot)
+{
+    std::vector<QUrl> opened;
+    bool opens = true;
+    struct PutBack {
+        CTrevolinDlg::UrlOpener before;
+        ~PutBack() { CTrevolinDlg::SetUrlOpener(std::move(before)); }
+    } putBack{CTrevolinDlg::SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return opens;
+    })};
+    ProgramRig rig;
+    rig.mainSkinScreen = "WebSite=https://example.org/\nMessagesPage=https://short.example/maker";
+    rig.Start(false);
+    rig.WaitForKeyboard();
+    CTrevolinDlg& window = rig.Window();
+    CPngButton* site = window.Button(app::control::WebSite);
+    CPngButton* messages = window.Button(app::control::MessagesPage);
+    ASSERT_TRUE(site && messages);
+    EXPECT_FALSE(site->isHidden());
+    EXPECT_FALSE(messages->isHidden());
+    EXPECT_EQ(site->accessibleName(), QStringLiteral("Web site"));
+    EXPECT_EQ(site->TipText(), QStringLiteral("https://example.org/"));
+    // No address, no button.
+    EXPECT_EQ(window.Button(app::control::SocialPage), nullptr);
+
+    QTest::mouseClick(site, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://example.org/")));
+    EXPECT_EQ(std::count(rig.asked.begin(), rig.asked.end(), "MAIN_LINK_FAILED"), 0);
+
+    opens = false;
+    QTest::mouseClick(messages, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], QUrl(QStringLiteral("https://short.example/maker")));
+    EXPECT_EQ(std::count(rig.asked.begin(), rig.asked.end(), "MAIN_LINK_FAILED"), 1);
+}
+
 // Offscreen (screenshots, tests) there is no window manager: the window
 // leaves out what that platform cannot do (shape, raise, and the message
 // box's fixed size) instead of having Qt warn about each on a first start.
