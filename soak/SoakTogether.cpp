@@ -232,7 +232,8 @@ std::vector<Violation> RunTogether(const std::string& folder, const std::string&
                 std::lock_guard lock(mutex);
                 ++tally.commands;
                 if (end.kind == ChildEnd::Kind::Crashed) {
-                    violations.push_back({tally.commands, "trevolinctl key set " + key + " " + action + " " + end.what});
+                    violations.push_back(
+                        {tally.commands, "trevolinctl key set " + key + " " + action + " " + end.what});
                     crashed = true;
                 } else if (end.kind == ChildEnd::Kind::Done) {
                     ++tally.commandsDone;

@@ -47,7 +47,8 @@ LightingPanelModel::Change LightingPanelModel::Saves(std::function<bool(lighting
         }
         o.ok = save(c);
         if (!o.ok)
-            o.problem = TextOr(texts_, "LIGHT_USER_MODES_NOT_SAVED", "the user modes could not be written to their file");
+            o.problem =
+                TextOr(texts_, "LIGHT_USER_MODES_NOT_SAVED", "the user modes could not be written to their file");
         return o;
     };
 }

@@ -167,9 +167,8 @@ std::vector<WebLink> WebLinks(const skin::SkinIni& skin)
         for (char& c : scheme)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         // Only what a browser shows: a skin file never starts a program.
-        const bool web = (scheme == "http" || scheme == "https") &&
-                         address.compare(scheme.size(), 3, "://") == 0 && address.size() > scheme.size() + 3 &&
-                         address.find_first_of(" \t\r\n") == std::string::npos;
+        const bool web = (scheme == "http" || scheme == "https") && address.compare(scheme.size(), 3, "://") == 0 &&
+                         address.size() > scheme.size() + 3 && address.find_first_of(" \t\r\n") == std::string::npos;
         if (web)
             links.push_back({id, std::move(address)});
     }
@@ -178,8 +177,8 @@ std::vector<WebLink> WebLinks(const skin::SkinIni& skin)
 
 std::string LinkNotOpenedText(const std::string& address, const base::TextLookup& texts)
 {
-    return base::FormatText(
-        TextOr(texts, message::LinkNotOpened, "No program to show web pages could open %s."), address);
+    return base::FormatText(TextOr(texts, message::LinkNotOpened, "No program to show web pages could open %s."),
+                            address);
 }
 
 std::string GKeyLabel(size_t gIndex, bool bankB)

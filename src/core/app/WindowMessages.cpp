@@ -38,8 +38,9 @@ std::string WrittenPartsText(const profiles::KeyboardWriteReport& write, const b
         for (const int profile : profiles)
             numbers += (numbers.empty() ? "" : ", ") + std::to_string(profile + 1);
         const std::string keys =
-            profiles.size() == 1 ? base::FormatText(TextOr(texts, "MAIN_PART_KEYS_ONE", "the keys of profile %s"), numbers)
-                                 : base::FormatText(TextOr(texts, "MAIN_PART_KEYS", "the keys of profiles %s"), numbers);
+            profiles.size() == 1
+                ? base::FormatText(TextOr(texts, "MAIN_PART_KEYS_ONE", "the keys of profile %s"), numbers)
+                : base::FormatText(TextOr(texts, "MAIN_PART_KEYS", "the keys of profiles %s"), numbers);
         return text.empty() ? keys : text + ", " + keys;
     };
     const bool macroAreaWritten = write.macroAreaResult == device::ResultOk;
@@ -50,8 +51,8 @@ std::string WrittenPartsText(const profiles::KeyboardWriteReport& write, const b
     if (done.empty())
         done = TextOr(texts, "MAIN_PART_NOTHING", "nothing");
     return base::FormatText(
-        TextOr(texts, "MAIN_WRITTEN_PARTS", "Written: %s. Not written (the keyboard may hold a part of it): %s."),
-        done, missing);
+        TextOr(texts, "MAIN_WRITTEN_PARTS", "Written: %s. Not written (the keyboard may hold a part of it): %s."), done,
+        missing);
 }
 
 }  // namespace

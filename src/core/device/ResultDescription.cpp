@@ -55,8 +55,8 @@ std::string DescribeResult(int result, const base::TextLookup& texts)
     case ResultReadBackFailed:
         return Reason(texts, "RESULT_INFO_UNREAD", "the keyboard's information block could not be read");
     }
-    const std::string format = Reason(texts, "RESULT_UNEXPECTED",
-                                      "the keyboard operation failed in an unexpected way (result %d)");
+    const std::string format =
+        Reason(texts, "RESULT_UNEXPECTED", "the keyboard operation failed in an unexpected way (result %d)");
     constexpr base::FormatArgKind number[] = {base::FormatArgKind::Integer};
     return base::FormatFits(format, number)
                ? base::FormatText(format, result)

@@ -390,9 +390,9 @@ void CTrevolinDlg::NameControls()
             button->setAccessibleName(QStringLiteral("Version"));
             continue;
         }
-        button->setAccessibleName(QString::fromStdString(
-            app::IsStatusLight(id) ? app::StatusLightName(id, button->Ticked(), texts_)
-                                   : app::AccessibleNameOf(id, texts_, bankB_)));
+        button->setAccessibleName(QString::fromStdString(app::IsStatusLight(id)
+                                                             ? app::StatusLightName(id, button->Ticked(), texts_)
+                                                             : app::AccessibleNameOf(id, texts_, bankB_)));
     }
     for (CPngButton* arrow : flipArrows_)
         arrow->setAccessibleName(

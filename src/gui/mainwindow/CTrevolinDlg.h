@@ -187,7 +187,7 @@ private:
     std::vector<QPointer<QDialog>> childDialogs_;
     QString link_;
     std::map<uint32_t, QString> webLinks_;  // the web buttons shown, by control id
-    QString lastFolder_;  // where the user last took or put a backup
+    QString lastFolder_;                    // where the user last took or put a backup
     bool present_ = false;
     bool flipped_ = false;
     bool reading_ = false;  // the notice says the keyboard is being read

@@ -208,9 +208,9 @@ TEST_P(ShippedLanguageFileTest, ReasonsFilledIntoMessagesSpeakTheFilesLanguage)
 {
     const bool english = std::string(GetParam().file) == "Lang0409.ini";
     const test::MapTextLookup programs;  // a file with no texts: the program's English
-    for (const int result : {device::ResultOk, device::ResultWriteRefused, device::ResultNoReply, device::ResultRefused,
-                             device::ResultBusy, device::ResultBadBlock, device::ResultRejected,
-                             device::ResultReadBackFailed, -7}) {
+    for (const int result :
+         {device::ResultOk, device::ResultWriteRefused, device::ResultNoReply, device::ResultRefused,
+          device::ResultBusy, device::ResultBadBlock, device::ResultRejected, device::ResultReadBackFailed, -7}) {
         SCOPED_TRACE(result);
         const std::string reason = device::DescribeResult(result, language);
         const std::string englishReason = device::DescribeResult(result, programs);
