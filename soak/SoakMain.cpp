@@ -8,12 +8,18 @@
 #include "SoakTogether.h"
 #include "SoakWindow.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace {
 
@@ -22,6 +28,23 @@ constexpr size_t BatchSteps = 150;
 constexpr size_t WindowShare = 5;
 // trevolinctl processes beside the window when two programs run at once.
 constexpr size_t Processes = 3;
+
+// The seed whose steps run now. The commands run inside this process, so
+// when one of them crashes the sanitizer ends the soak itself; its last
+// word is then the seed that shows the crash.
+std::atomic<uint64_t> runningSeed{0};
+
+[[maybe_unused]] void SayRunningSeed()
+{
+    char line[128];
+    const int length = std::snprintf(line, sizeof line,
+                                     "VIOLATION: the soak crashed in the steps of seed %llu (run again with --seed "
+                                     "%llu --trace)\n",
+                                     static_cast<unsigned long long>(runningSeed.load()),
+                                     static_cast<unsigned long long>(runningSeed.load()));
+    if (length > 0)
+        static_cast<void>(::write(2, line, static_cast<size_t>(length)));
+}
 
 bool ParseNumber(const char* text, uint64_t& value)
 {
@@ -76,6 +99,9 @@ int main(int argc, char** argv)
     setenv("TREVOLIN_SIM_STATE", (base + "/sim-state").c_str(), 1);
     unsetenv("TREVOLIN_SIM_FAULTS");
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    __sanitizer_set_death_callback(SayRunningSeed);
+#endif
     trevolin::soak::SoakRun run(base, trace ? &std::cout : nullptr);
     std::string problem;
     if (!run.Ready(problem)) {
@@ -92,6 +118,7 @@ int main(int argc, char** argv)
     bool violated = false;
     for (uint64_t batchSeed = seed;; ++batchSeed) {
         const size_t count = minutes ? BatchSteps : static_cast<size_t>(steps);
+        runningSeed = batchSeed;
         const auto batch = trevolin::soak::MakeSteps(batchSeed, count);
         const auto found = run.Run(batch, tally, false);
         ++batches;
@@ -118,6 +145,7 @@ int main(int argc, char** argv)
     const double togetherSeconds = minutes ? std::min(180.0, static_cast<double>(minutes) * 6.0) : 15.0;
     const std::string trevolinctl =
         (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "trevolinctl").string();
+    runningSeed = seed;
     trevolin::soak::TogetherTally together;
     for (const auto& v :
          trevolin::soak::RunTogether(base + "/together", trevolinctl, seed, togetherSeconds, Processes, together))

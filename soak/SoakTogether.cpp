@@ -1,5 +1,6 @@
 #include "SoakTogether.h"
 
+#include "ChildProcess.h"
 #include "SoakMemory.h"
 #include "SoakWindow.h"
 
@@ -14,20 +15,14 @@
 
 #include <atomic>
 #include <chrono>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <random>
 #include <set>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace trevolin::soak {
 
@@ -88,38 +83,6 @@ Effect Diff(const std::vector<uint8_t>& from, const std::vector<uint8_t>& to)
 std::vector<std::string> KeySetArgs(const std::string& userFolder, const std::string& key, const std::string& action)
 {
     return {"--simulate", "--user-folder", userFolder, "--quiet", "key", "set", "--profile", "1", key, action};
-}
-
-// Runs trevolinctl as a process of its own; what it printed goes to `output`.
-int Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& output)
-{
-    std::vector<std::string> words{program};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&files, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&files);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 struct Owned {
@@ -253,29 +216,35 @@ std::vector<Violation> RunTogether(const std::string& folder, const std::string&
     const auto deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::mutex mutex;
+    // A trevolinctl that crashed is not a refusal: the soak stops there.
+    std::atomic<bool> crashed{false};
     std::vector<std::thread> threads;
     for (size_t p = 0; p < processes; ++p) {
         threads.emplace_back([&, p] {
             std::mt19937_64 random(seed * 7919 + p);
             const std::string output = folder + "/process" + std::to_string(p) + ".out";
             const std::string ownFolder = folder + "/user" + std::to_string(p);
-            while (Clock::now() < deadline) {
+            while (Clock::now() < deadline && !crashed) {
                 const std::string key = ProcessKeys[p][random() % 2];
                 const std::string action = Actions[random() % std::size(Actions)];
-                const int exitCode = Spawn(trevolinctl, KeySetArgs(ownFolder, key, action), output);
-                const std::string said = ReadText(output);
+                std::string said;
+                const ChildEnd end = RunChild(trevolinctl, KeySetArgs(ownFolder, key, action), output, said);
                 std::lock_guard lock(mutex);
                 ++tally.commands;
-                if (exitCode == 0) {
+                if (end.kind == ChildEnd::Kind::Crashed) {
+                    violations.push_back(
+                        {tally.commands, "trevolinctl key set " + key + " " + action + " " + end.what});
+                    crashed = true;
+                } else if (end.kind == ChildEnd::Kind::Done) {
                     ++tally.commandsDone;
                     owned[key].lastDone = effects[{key, action}];
                     owned[key].changed = true;
                 } else {
                     ++tally.commandsRefused;
-                    if (said.empty())
+                    if (end.kind == ChildEnd::Kind::Silent)
                         violations.push_back({tally.commands, "trevolinctl key set " + key + " " + action +
                                                                   " failed without saying why (exit code " +
-                                                                  std::to_string(exitCode) + ")"});
+                                                                  std::to_string(end.exitCode) + ")"});
                 }
             }
         });
@@ -284,7 +253,7 @@ std::vector<Violation> RunTogether(const std::string& folder, const std::string&
         std::mt19937_64 random(seed * 7919 + std::size(ProcessKeys));
         const std::string output = folder + "/painter.out";
         const std::string ownFolder = folder + "/painter";
-        while (Clock::now() < deadline) {
+        while (Clock::now() < deadline && !crashed) {
             const char* key = PaintKeys[random() % std::size(PaintKeys)];
             // Never a colour the window's base colour can take: a painted key
             // of that colour would count as following it again.
@@ -292,24 +261,27 @@ std::vector<Violation> RunTogether(const std::string& folder, const std::string&
                                             static_cast<uint8_t>(random() % 256), static_cast<uint8_t>(random() % 256)};
             if (colour == firstBase)
                 continue;
-            const int exitCode =
-                Spawn(trevolinctl,
-                      {"--simulate", "--user-folder", ownFolder, "--quiet", "light", "paint", key, ColourText(colour)},
-                      output);
-            const std::string said = ReadText(output);
+            std::string said;
+            const ChildEnd end = RunChild(
+                trevolinctl,
+                {"--simulate", "--user-folder", ownFolder, "--quiet", "light", "paint", key, ColourText(colour)},
+                output, said);
             std::lock_guard lock(mutex);
             ++tally.paints;
-            if (exitCode == 0) {
+            if (end.kind == ChildEnd::Kind::Crashed) {
+                violations.push_back({tally.paints, std::string("trevolinctl light paint ") + key + " " + end.what});
+                crashed = true;
+            } else if (end.kind == ChildEnd::Kind::Done) {
                 ++tally.paintsDone;
                 painted[key] = colour;
                 uncertain.erase(key);
             } else {
                 // Whether the keyboard took it is not known.
                 uncertain.insert(key);
-                if (said.empty())
+                if (end.kind == ChildEnd::Kind::Silent)
                     violations.push_back({tally.paints, std::string("trevolinctl light paint ") + key +
                                                             " failed without saying why (exit code " +
-                                                            std::to_string(exitCode) + ")"});
+                                                            std::to_string(end.exitCode) + ")"});
             }
         }
     });
@@ -331,7 +303,7 @@ std::vector<Violation> RunTogether(const std::string& folder, const std::string&
             baseCertain = false;
         }
     };
-    while (Clock::now() < deadline) {
+    while (Clock::now() < deadline && !crashed) {
         if (random() % 3 == 0)
             newBaseColour();
         const uint16_t key = WindowKeys[random() % std::size(WindowKeys)];
@@ -366,6 +338,11 @@ std::vector<Violation> RunTogether(const std::string& folder, const std::string&
     }
     for (auto& thread : threads)
         thread.join();
+    if (crashed) {
+        side.app.reset();
+        tally.violations += violations.size();
+        return violations;
+    }
     // The window's last base colour comes after the other program's last
     // paints, which the window has not read yet.
     newBaseColour();

@@ -47,7 +47,8 @@ LightingPanelModel::Change LightingPanelModel::Saves(std::function<bool(lighting
         }
         o.ok = save(c);
         if (!o.ok)
-            o.problem = "the user modes could not be written to their file";
+            o.problem =
+                TextOr(texts_, "LIGHT_USER_MODES_NOT_SAVED", "the user modes could not be written to their file");
         return o;
     };
 }
@@ -164,7 +165,7 @@ void LightingPanelModel::ToggleLightingView()
         // the keyboard did not confirm has not.
         o.ok = result == device::ResultOk || result == device::ResultRejected;
         if (!o.ok)
-            o.problem = "it did not confirm the profile to light";
+            o.problem = TextOr(texts_, "LIGHT_VIEW_NOT_CONFIRMED", "it did not confirm the profile to light");
         return o;
     });
 }

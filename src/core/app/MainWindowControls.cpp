@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cctype>
+#include <utility>
 
 namespace trevolin::app {
 
@@ -25,9 +26,9 @@ constexpr std::array Controls = {
     MainControl{"CONTROL_HELP", control::Help},
     MainControl{"CONTROL_MINIMIZE", control::Minimise},
     MainControl{"CONTROL_CLOSE", command::Close},
-    MainControl{"LOCK_CAPS", 1125},
-    MainControl{"LOCK_NUM", 1126},
-    MainControl{"LOCK_SCROLL", 1127},
+    MainControl{"LOCK_CAPS", control::LockCaps},
+    MainControl{"LOCK_NUM", control::LockNum},
+    MainControl{"LOCK_SCROLL", control::LockScroll},
     MainControl{"LOCK_AB", control::LockAb},
     MainControl{"FLIP_0", control::FlipIndicator},
     MainControl{"FLIP_1", command::FlipLeft},
@@ -41,9 +42,9 @@ constexpr std::array Controls = {
     MainControl{"FUNC_REPORT2", lighting::control::Report2},
     MainControl{"FUNC_REPORT3", lighting::control::Report3},
     MainControl{"FUNC_REPORT4", lighting::control::Report4},
-    MainControl{"CONTROL_Network", 1219},
-    MainControl{"CONTROL_Facebook", 1220},
-    MainControl{"CONTROL_twitter", 1221},
+    MainControl{"CONTROL_Network", control::WebSite},
+    MainControl{"CONTROL_Facebook", control::SocialPage},
+    MainControl{"CONTROL_twitter", control::MessagesPage},
 };
 
 }  // namespace
@@ -110,14 +111,20 @@ std::string AccessibleNameOf(uint32_t controlId, const base::TextLookup& texts, 
         return text("MENU_6", "Profiles");
     case control::LogoLink:
         return text("ACC_LOGO", "Trevolin");
-    case 1125:
+    case control::LockCaps:
         return text("ACC_CAPS_LOCK", "Caps Lock light");
-    case 1126:
+    case control::LockNum:
         return text("ACC_NUM_LOCK", "Num Lock light");
-    case 1127:
+    case control::LockScroll:
         return text("ACC_SCROLL_LOCK", "Scroll Lock light");
     case control::LockAb:
         return text("ACC_BANK", "G key bank B");
+    case control::WebSite:
+        return text("ACC_WEB_SITE", "Web site");
+    case control::SocialPage:
+        return text("ACC_SOCIAL_PAGE", "Page on a social network");
+    case control::MessagesPage:
+        return text("ACC_MESSAGES_PAGE", "Page on a short-message service");
     case control::FlipIndicator:
         return text("ACC_FLIP", "Keys shown: F1 to F4 or D1 to D6");
     case command::FlipLeft:
@@ -130,6 +137,48 @@ std::string AccessibleNameOf(uint32_t controlId, const base::TextLookup& texts, 
     if (const auto rate = lighting::ReportRateOfButton(controlId))
         return base::FormatText(text("ACC_REPORT_RATE", "Report rate %d"), *rate + 1);
     return {};
+}
+
+bool IsStatusLight(uint32_t controlId)
+{
+    return controlId == control::LockCaps || controlId == control::LockNum || controlId == control::LockScroll ||
+           controlId == control::LockAb;
+}
+
+std::string StatusLightName(uint32_t controlId, bool lit, const base::TextLookup& texts)
+{
+    const std::string light = AccessibleNameOf(controlId, texts, false);
+    return base::FormatText(lit ? TextOr(texts, "ACC_LIGHT_ON", "%s, on") : TextOr(texts, "ACC_LIGHT_OFF", "%s, off"),
+                            light);
+}
+
+std::vector<WebLink> WebLinks(const skin::SkinIni& skin)
+{
+    constexpr std::pair<uint32_t, std::string_view> keys[] = {
+        {control::WebSite, "WebSite"}, {control::SocialPage, "SocialPage"}, {control::MessagesPage, "MessagesPage"}};
+    std::vector<WebLink> links;
+    for (const auto& [id, key] : keys) {
+        std::string address = skin.String(skin::SkinIni::Screen, key, "");
+        while (!address.empty() && std::isspace(static_cast<unsigned char>(address.back())))
+            address.pop_back();
+        while (!address.empty() && std::isspace(static_cast<unsigned char>(address.front())))
+            address.erase(0, 1);
+        std::string scheme = address.substr(0, address.find(':'));
+        for (char& c : scheme)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        // Only what a browser shows: a skin file never starts a program.
+        const bool web = (scheme == "http" || scheme == "https") && address.compare(scheme.size(), 3, "://") == 0 &&
+                         address.size() > scheme.size() + 3 && address.find_first_of(" \t\r\n") == std::string::npos;
+        if (web)
+            links.push_back({id, std::move(address)});
+    }
+    return links;
+}
+
+std::string LinkNotOpenedText(const std::string& address, const base::TextLookup& texts)
+{
+    return base::FormatText(TextOr(texts, message::LinkNotOpened, "No program to show web pages could open %s."),
+                            address);
 }
 
 std::string GKeyLabel(size_t gIndex, bool bankB)

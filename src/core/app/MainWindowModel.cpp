@@ -1,6 +1,7 @@
 #include "core/app/MainWindowModel.h"
 
 #include "core/base/FormatText.h"
+#include "core/app/MainWindowControls.h"
 #include "core/app/WindowMessages.h"
 #include "core/device/InfoBlock.h"
 #include "core/device/ResultDescription.h"
@@ -155,7 +156,10 @@ void MainWindowModel::FinishInitialisation()
         // Nothing could bring a hidden window back.
         view_.SetKeyboardPresent(keyboard_ == KeyboardState::Present);
         view_.ShowWindow();
-        TellNoTrayOnce();
+        // Told once per user, and only to a person: a window drawn
+        // offscreen would use up the telling unseen.
+        if (view_.OnDesktop())
+            TellNoTrayOnce();
     }
 }
 
@@ -418,6 +422,11 @@ void MainWindowModel::OpenKeyAssignmentWhenIdle(const keyboard::KeyAssignmentTar
         return;
     }
     view_.OpenKeyAssignment(target.controlId, target.keyNumber, target.macroOnly);
+}
+
+void MainWindowModel::OnLinkNotOpened(const std::string& address)
+{
+    prompts_.ShowMessage(message::LinkNotOpened, LinkNotOpenedText(address, texts_), base::Prompts::Style::Warning);
 }
 
 void MainWindowModel::ShowFromTray()

@@ -129,6 +129,9 @@ public:
     [[nodiscard]] bool Restore(const std::string& path);
 
     void ShowFromTray();
+    // The desktop could not open the link at `address` (a web button, the
+    // logo): the user is told, naming it.
+    void OnLinkNotOpened(const std::string& address);
     // The Apply button; `then` runs on the window's thread afterwards with
     // whether the store reached the keyboard and the profile file. A
     // failure is told.

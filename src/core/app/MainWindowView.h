@@ -22,6 +22,9 @@ public:
     // Whether a tray icon exists to bring the window back; without one the
     // window must stay reachable.
     virtual bool HasTray() const = 0;
+    // False where the window is only drawn, on no desktop (offscreen: a
+    // screenshot, a test): no person would read a message there.
+    virtual bool OnDesktop() const { return true; }
     virtual void CreateTray() = 0;
     virtual void SetTrayPicture(int icon) = 0;
 

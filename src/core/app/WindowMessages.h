@@ -38,6 +38,7 @@ inline constexpr std::string_view NoDevice = "MAIN_NO_DEVICE_PROMPT";
 inline constexpr std::string_view NoPermission = "MAIN_NO_PERMISSION";
 inline constexpr std::string_view ChangedElsewhere = "MAIN_PROMPT_CHANGED_ELSEWHERE";
 inline constexpr std::string_view HelpMissing = "MAIN_HELP_MISSING";
+inline constexpr std::string_view LinkNotOpened = "MAIN_LINK_FAILED";
 }  // namespace message
 
 // The language file's text under `key`, or `english` where it has none.

@@ -1,6 +1,6 @@
 #include "core/base/Environment.h"
 
-#include <cstdlib>
+#include <unistd.h>
 #include <utility>
 
 namespace trevolin::base {
@@ -8,7 +8,14 @@ namespace trevolin::base {
 Environment Environment::System()
 {
     Environment env;
-    env.system_ = true;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string_view word(*entry);
+        const auto equals = word.find('=');
+        if (equals == std::string_view::npos)
+            continue;
+        // The first of a repeated name, as getenv finds it.
+        env.values_.emplace(word.substr(0, equals), word.substr(equals + 1));
+    }
     return env;
 }
 
@@ -21,14 +28,6 @@ Environment Environment::FromValues(std::map<std::string, std::string, std::less
 
 std::optional<std::string> Environment::Get(std::string_view name) const
 {
-    if (system_) {
-        const std::string key(name);
-        const char* value = std::getenv(key.c_str());
-        if (value == nullptr) {
-            return std::nullopt;
-        }
-        return std::string(value);
-    }
     const auto it = values_.find(name);
     if (it == values_.end()) {
         return std::nullopt;

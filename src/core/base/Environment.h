@@ -10,6 +10,12 @@ namespace trevolin::base {
 // The process environment as the program reads it: the real one, or a fixed
 // set of variables so that tests never depend on (or reach) the user's home,
 // locale or configuration.
+//
+// The real one is read once, when System() is called, and kept: a later
+// Get reads the copy, never the process's environment. The programs make
+// theirs at start on the main thread and hand it on, so a thread that reads
+// a variable later (the language's locale, on the keyboard thread) never
+// meets a setenv of the window's thread in the C library's environment.
 class Environment {
 public:
     static Environment System();
@@ -25,7 +31,6 @@ public:
 private:
     Environment() = default;
 
-    bool system_ = false;
     std::map<std::string, std::string, std::less<>> values_;
 };
 

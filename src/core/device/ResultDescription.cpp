@@ -2,6 +2,8 @@
 
 #include "core/device/ReportExchange.h"
 
+#include "core/base/FormatText.h"
+
 namespace trevolin::device {
 
 namespace {
@@ -13,37 +15,52 @@ std::string WithoutFullStop(std::string text)
     return text;
 }
 
+// The language file's reason under `key`, or the English one where the
+// file has none: a reason goes into a sentence of the same language.
+std::string Reason(const base::TextLookup& texts, std::string_view key, std::string_view english)
+{
+    // A language file without the text answers with a marker or nothing.
+    const std::string text = WithoutFullStop(texts.Text(key));
+    return text.empty() || text.front() == '#' ? std::string(english) : text;
+}
+
 }  // namespace
 
 std::string DescribeResult(int result, const base::TextLookup& texts)
 {
     switch (result) {
     case ResultOk:
-        return "done";
-    case ResultNoDevice: {
-        // A language file without the text answers with a marker or nothing.
-        const std::string text = WithoutFullStop(texts.Text("MAIN_NO_DEVICE_PROMPT"));
-        return text.empty() || text.front() == '#' ? "the keyboard is not connected" : text;
-    }
+        return Reason(texts, "RESULT_DONE", "done");
+    case ResultNoDevice:
+        return Reason(texts, "MAIN_NO_DEVICE_PROMPT", "the keyboard is not connected");
     case ResultWriteRefused:
-        return "the HID library could not send the request to the keyboard";
+        return Reason(texts, "RESULT_NOT_SENT", "the HID library could not send the request to the keyboard");
     case ResultNoReply:
-        return "the keyboard did not answer, although the request was sent three times";
+        return Reason(texts, "RESULT_NO_REPLY",
+                      "the keyboard did not answer, although the request was sent three times");
     case ResultRefused:
-        return "the keyboard refused the request as one it cannot read";
+        return Reason(texts, "RESULT_UNREADABLE", "the keyboard refused the request as one it cannot read");
     case ResultBusy:
         // Status 0xFE comes with a well-formed request the keyboard will not
         // carry out, such as one that reaches outside an area.
-        return "the keyboard refused to carry out the request (for instance one that reaches outside the area it "
-               "names)";
+        return Reason(texts, "RESULT_NOT_CARRIED_OUT",
+                      "the keyboard refused to carry out the request (for instance one that reaches outside the "
+                      "area it names)");
     case ResultBadBlock:
-        return "the request asked for something outside what the keyboard allows, so nothing was sent";
+        return Reason(texts, "RESULT_OUT_OF_BOUNDS",
+                      "the request asked for something outside what the keyboard allows, so nothing was sent");
     case ResultRejected:
-        return "the request is not one the program can carry out here, so nothing was sent";
+        return Reason(texts, "RESULT_NOT_HERE",
+                      "the request is not one the program can carry out here, so nothing was sent");
     case ResultReadBackFailed:
-        return "the keyboard's information block could not be read";
+        return Reason(texts, "RESULT_INFO_UNREAD", "the keyboard's information block could not be read");
     }
-    return "the keyboard operation failed in an unexpected way (result " + std::to_string(result) + ")";
+    const std::string format =
+        Reason(texts, "RESULT_UNEXPECTED", "the keyboard operation failed in an unexpected way (result %d)");
+    constexpr base::FormatArgKind number[] = {base::FormatArgKind::Integer};
+    return base::FormatFits(format, number)
+               ? base::FormatText(format, result)
+               : "the keyboard operation failed in an unexpected way (result " + std::to_string(result) + ")";
 }
 
 }  // namespace trevolin::device

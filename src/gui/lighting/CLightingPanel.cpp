@@ -160,25 +160,32 @@ void CLightingPanel::Connect()
                 f(*model_);
         };
     };
-    connect(button(lc::DengStaPic), &QAbstractButton::clicked, this,
-            act([](app::LightingPanelModel& m) { m.ToggleLightingView(); }));
-    connect(button(lc::BLFXLStaPic), &QAbstractButton::clicked, this,
-            act([](app::LightingPanelModel& m) { m.ChooseDirection(lighting::LightMode::DirectionLeft); }));
-    connect(button(lc::BLFXRStaPic), &QAbstractButton::clicked, this,
-            act([](app::LightingPanelModel& m) { m.ChooseDirection(lighting::LightMode::DirectionRight); }));
+    // The toggles act on a change of their state, however it came: a click,
+    // Space, or a screen reader's toggle action (which never clicks). The
+    // panel's own setChecked runs with the signals blocked (see Show), so
+    // showing the keyboard's state never reads as the user's change.
+    const auto onToggle = [this, &button](uint16_t id, auto f) {
+        connect(button(id), &QAbstractButton::toggled, this, [this, f](bool) {
+            if (model_)
+                f(*model_);
+        });
+    };
+    onToggle(lc::DengStaPic, [](app::LightingPanelModel& m) { m.ToggleLightingView(); });
+    onToggle(lc::BLFXLStaPic,
+             [](app::LightingPanelModel& m) { m.ChooseDirection(lighting::LightMode::DirectionLeft); });
+    onToggle(lc::BLFXRStaPic,
+             [](app::LightingPanelModel& m) { m.ChooseDirection(lighting::LightMode::DirectionRight); });
     for (const uint16_t id : {lc::HXsjsStaPic, lc::FYSJSStaPic})
-        connect(button(id), &QAbstractButton::clicked, this,
-                act([](app::LightingPanelModel& m) { m.ToggleMulticolour(); }));
+        onToggle(id, [](app::LightingPanelModel& m) { m.ToggleMulticolour(); });
     for (size_t c = 0; c < lighting::ColourChoicePictures.size(); ++c)
-        connect(button(lighting::ColourChoicePictures[c]), &QAbstractButton::clicked, this,
-                act([c](app::LightingPanelModel& m) { m.ChooseColourChoice(static_cast<int>(c)); }));
+        onToggle(lighting::ColourChoicePictures[c],
+                 [c](app::LightingPanelModel& m) { m.ChooseColourChoice(static_cast<int>(c)); });
+    onToggle(lc::USERgjStaPic1, [](app::LightingPanelModel& m) { m.ChooseTool(0); });
+    onToggle(lc::USERgjStaPic2, [](app::LightingPanelModel& m) { m.ChooseTool(1); });
+    // The presets are plain buttons: pressed, not toggled.
     for (size_t p = 0; p < lighting::PresetCount; ++p)
         connect(button(lighting::ColourPresets()[p].id), &QAbstractButton::clicked, this,
                 act([p](app::LightingPanelModel& m) { m.ChoosePreset(static_cast<int>(p)); }));
-    connect(button(lc::USERgjStaPic1), &QAbstractButton::clicked, this,
-            act([](app::LightingPanelModel& m) { m.ChooseTool(0); }));
-    connect(button(lc::USERgjStaPic2), &QAbstractButton::clicked, this,
-            act([](app::LightingPanelModel& m) { m.ChooseTool(1); }));
 
     for (const uint16_t id : {lc::HXysButton, lc::FYYSButton})
         connect(colour(id), &CColourButton::ColourChosen, this, [this](const QColor& c) {

@@ -15,10 +15,12 @@
 #include "core/lighting/preview/PreviewTints.h"
 #include "gui/lighting/CLightingPanel.h"
 #include "gui/mainwindow/CNotice.h"
+#include "gui/mainwindow/CStatusLight.h"
 #include "gui/lighting/KeyPreview.h"
 #include "gui/skin/CHyperLink.h"
 #include "gui/skin/SkinLayout.h"
 #include "gui/skin/SkinPictures.h"
+#include "gui/skin/WindowSystem.h"
 #include "gui/tray/CTrayIcon.h"
 
 #include <QActionGroup>
@@ -42,6 +44,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace trevolin::gui {
 
@@ -57,9 +60,18 @@ constexpr std::string_view BusyKey = "CONTROL_JDTStatic";
 constexpr std::array KeyboardControls = {
     app::command::Apply,       app::command::Profile1,        app::command::Profile2,   app::command::Profile3,
     app::command::MacroButton, app::command::RestoreDefaults, app::control::ProfileName};
-constexpr std::array WebControls = {1219u, 1220u, 1221u};
+// The web buttons' faces: signs, not words, on a button too small for one.
+// Their names and tips say what they open.
+constexpr std::pair<uint32_t, char16_t> WebSigns[] = {
+    {app::control::WebSite, u'\u2302'}, {app::control::SocialPage, u'\u263A'}, {app::control::MessagesPage, u'\u2709'}};
 
 std::optional<QString> nextFileName;
+
+CTrevolinDlg::UrlOpener& CurrentUrlOpener()
+{
+    static CTrevolinDlg::UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return opener;
+}
 
 }  // namespace
 
@@ -206,10 +218,24 @@ bool CTrevolinDlg::Initialise()
         version->setText(QString());
         version->setEnabled(false);
     }
-    for (const uint32_t web : WebControls) {
-        // The maker's addresses are not known here.
-        if (CPngButton* button = Button(web))
-            button->hide();
+    // The web buttons the skin names an address for; the skin draws no face
+    // for them, so they draw their own.
+    for (const app::WebLink& link : app::WebLinks(Skin())) {
+        const auto control = std::find_if(app::MainControls().begin(), app::MainControls().end(),
+                                          [&link](const app::MainControl& c) { return c.id == link.controlId; });
+        const auto sign = std::find_if(std::begin(WebSigns), std::end(WebSigns),
+                                       [&link](const auto& s) { return s.first == link.controlId; });
+        if (control == app::MainControls().end() || sign == std::end(WebSigns))
+            continue;
+        CPngButton* button = AddButton(std::string(control->skinKey), link.controlId);
+        button->SetFrameMode(true, QColor(0x3a, 0x41, 0x4d));
+        button->SetTextStyle(true, 11, QStringLiteral("DejaVu Sans"),
+                             {QColor(0xaa, 0xb2, 0xc0), QColor(0x2f, 0xa8, 0xff), QColor(0x2f, 0xa8, 0xff),
+                              QColor(0x6a, 0x70, 0x7c), QColor(0x2f, 0xa8, 0xff)});
+        button->setText(QString(QChar(sign->second)));
+        const QString address = QString::fromStdString(link.address);
+        button->SetTipText(address);
+        webLinks_[link.controlId] = address;
     }
     if (CPngButton* indicator = Button(app::control::FlipIndicator))
         indicator->SetOverride(flipOff_, flipOn_, true, false);
@@ -235,7 +261,7 @@ bool CTrevolinDlg::Initialise()
 
 CPngButton* CTrevolinDlg::AddButton(const std::string& skinKey, uint32_t controlId)
 {
-    auto* button = new CPngButton(this);
+    auto* button = app::IsStatusLight(controlId) ? new CStatusLight(this) : new CPngButton(this);
     CPngButton::Sources sources = sources_;
     if (const auto looks = skin::MainButtonPicturesOf(skinKey)) {
         const auto pick = [this](skin::MainPicture picture) -> const QPixmap& {
@@ -364,7 +390,9 @@ void CTrevolinDlg::NameControls()
             button->setAccessibleName(QStringLiteral("Version"));
             continue;
         }
-        button->setAccessibleName(QString::fromStdString(app::AccessibleNameOf(id, texts_, bankB_)));
+        button->setAccessibleName(QString::fromStdString(app::IsStatusLight(id)
+                                                             ? app::StatusLightName(id, button->Ticked(), texts_)
+                                                             : app::AccessibleNameOf(id, texts_, bankB_)));
     }
     for (CPngButton* arrow : flipArrows_)
         arrow->setAccessibleName(
@@ -384,8 +412,10 @@ void CTrevolinDlg::OrderFocus()
     // the keyboard and the buttons around it first, then the lighting
     // panel's column.
     std::vector<QWidget*> order;
+    // Only what takes the focus: Qt ignores a tab order that names a
+    // control without it (the lock lights), which would cut the chain.
     for (CPngButton* button : findChildren<CPngButton*>(Qt::FindDirectChildrenOnly)) {
-        if (!button->isHidden())
+        if (!button->isHidden() && button->focusPolicy() != Qt::NoFocus)
             order.push_back(button);
     }
     int panelLeft = width();
@@ -435,6 +465,12 @@ void CTrevolinDlg::OnControl(uint32_t controlId)
     case app::control::LogoLink:
         OpenLink(link_);
         return;
+    case app::control::WebSite:
+    case app::control::SocialPage:
+    case app::control::MessagesPage:
+        if (const auto link = webLinks_.find(controlId); link != webLinks_.end())
+            OpenLink(link->second);
+        return;
     case app::control::Minimise:
         // A window the tray brought back minimises to the task bar, like
         // any other; without a tray there is nowhere else.
@@ -467,8 +503,14 @@ void CTrevolinDlg::ShowWindow()
         showNormal();
     else
         show();
-    raise();
+    if (WindowSystemManagesWindows())
+        raise();
     activateWindow();
+}
+
+bool CTrevolinDlg::OnDesktop() const
+{
+    return WindowSystemManagesWindows();
 }
 
 void CTrevolinDlg::HideWindow()
@@ -654,8 +696,10 @@ void CTrevolinDlg::ShowProfileMenu(const profiles::ProfileMenu& menu)
 void CTrevolinDlg::ShowKeyBank(bool bankB)
 {
     bankB_ = bankB;
-    if (CPngButton* lock = Button(app::control::LockAb))
+    if (CPngButton* lock = Button(app::control::LockAb)) {
         lock->SetTicked(bankB);
+        lock->setAccessibleName(QString::fromStdString(app::StatusLightName(app::control::LockAb, bankB, texts_)));
+    }
     const auto ids = keyboard::GKeyControlIds();
     for (size_t g = 0; g < ids.size(); ++g) {
         if (CPngButton* button = Button(ids[g])) {
@@ -890,13 +934,17 @@ void CTrevolinDlg::OpenLink(const QString& target)
 {
     if (target.isEmpty())
         return;
-    const QUrl url(target);
-    if (url.scheme().startsWith(QStringLiteral("http")))
-        QDesktopServices::openUrl(url);
-    else
+    QUrl url(target);
+    if (!url.scheme().startsWith(QStringLiteral("http")))
         // A link within the program's own folder (its help page).
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QDir(QString::fromStdString(locations_.ExeDirectory())).filePath(target)));
+        url = QUrl::fromLocalFile(QDir(QString::fromStdString(locations_.ExeDirectory())).filePath(target));
+    if (!CurrentUrlOpener()(url) && model_)
+        model_->OnLinkNotOpened(target.toStdString());
+}
+
+CTrevolinDlg::UrlOpener CTrevolinDlg::SetUrlOpener(UrlOpener opener)
+{
+    return std::exchange(CurrentUrlOpener(), std::move(opener));
 }
 
 void CTrevolinDlg::AskFileName(bool save, std::function<void(const QString& name)> then)

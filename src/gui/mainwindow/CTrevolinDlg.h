@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
 
 #include <array>
 #include <functional>
@@ -52,11 +53,16 @@ public:
     void Relabel();
     // At most one about box is open.
     void ShowAbout();
+    // Opens the links (web buttons, logo); the desktop's handler unless a
+    // test says otherwise. Returns the opener it replaces.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    static UrlOpener SetUrlOpener(UrlOpener opener);
 
     // --- app::MainWindowView (window thread) -------------------------------
     void ShowWindow() override;
     void HideWindow() override;
     bool HasTray() const override;
+    bool OnDesktop() const override;
     void CreateTray() override;
     void SetTrayPicture(int icon) override;
     void SetBusy(bool busy) override;
@@ -183,7 +189,8 @@ private:
     QPointer<QWidget> about_;
     std::vector<QPointer<QDialog>> childDialogs_;
     QString link_;
-    QString lastFolder_;  // where the user last took or put a backup
+    std::map<uint32_t, QString> webLinks_;  // the web buttons shown, by control id
+    QString lastFolder_;                    // where the user last took or put a backup
     bool present_ = false;
     bool flipped_ = false;
     bool reading_ = false;  // the notice says the keyboard is being read

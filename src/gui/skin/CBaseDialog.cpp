@@ -1,4 +1,5 @@
 #include "gui/skin/CBaseDialog.h"
+#include "gui/skin/WindowSystem.h"
 
 #include "gui/skin/SkinFailure.h"
 #include "gui/skin/SkinLayout.h"
@@ -217,7 +218,7 @@ void CBaseDialog::ShapeWindow()
     // repaint, which for an outline of many rectangles costs more than the
     // painting. Nothing is drawn outside the outline that the desktop
     // would show.
-    if (QWindow* window = windowHandle())
+    if (QWindow* window = windowHandle(); window && WindowSystemManagesWindows())
         window->setMask(WindowShape());
 }
 

@@ -98,6 +98,11 @@ void TakeScreenshotWhenReady(CTrevolinApp& program, const QString& file)
     timer->start(100);
 }
 
+bool OnWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // Later starts hand over OPEN and KILL; trevolinctl says when it has
 // changed the keyboard. OPEN is answered once the window
 // was asked to show itself (the answer may be a message box that waits for
@@ -128,15 +133,18 @@ void WatchInstanceSocket(platform::SingleInstance& instance, const std::string& 
                 [folder, &program, open] {
                     if (open) {
                         // The other start's launcher token lets the window
-                        // come to the front under Wayland: Qt hands it to
-                        // the compositor at the window's next activation.
+                        // come to the front under Wayland: Qt reads it from
+                        // the environment at the window's next activation,
+                        // and nowhere else. Elsewhere it is of no use and
+                        // the environment is left alone.
                         const auto token = platform::TakeActivationToken(folder);
-                        if (token)
+                        const bool handOn = token && OnWayland();
+                        if (handOn)
                             qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(*token));
                         program.Model().OnOpen();
                         // Where the compositor has no activation, nothing
                         // took it: programs started later must not inherit it.
-                        if (token)
+                        if (handOn)
                             qunsetenv("XDG_ACTIVATION_TOKEN");
                     } else
                         program.Model().OnKeyboardChangedElsewhere();
@@ -240,6 +248,12 @@ int RunProgram(int argc, char** argv)
     // The window lives in the tray; closing it is not the end.
     QApplication::setQuitOnLastWindowClosed(false);
     ApplyDarkStyle(qt);
+    // This start's own token, read above, is Qt's under Wayland (its first
+    // window's activation takes it from the environment). Anywhere else it
+    // goes now, while no thread of the program reads the environment, so
+    // the programs this one starts do not inherit it.
+    if (token && !OnWayland())
+        qunsetenv("XDG_ACTIVATION_TOKEN");
 
     if (const auto locations = base::Locations::ForThisProcess(environment))
         static_cast<void>(platform::DaemonLauncher::Launch(locations->Daemon(), switches.simulate));

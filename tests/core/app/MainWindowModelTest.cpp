@@ -29,6 +29,7 @@ public:
     void ShowWindow() override { Add("show"); }
     void HideWindow() override { Add("hide"); }
     bool HasTray() const override { return tray; }
+    bool OnDesktop() const override { return desktop; }
     void CreateTray() override { Add("tray"); }
     void SetTrayPicture(int icon) override { Add("tray " + std::to_string(icon)); }
     void SetBusy(bool busy) override { Add(busy ? "busy" : "idle"); }
@@ -89,6 +90,7 @@ public:
 
     std::vector<std::string> events;
     bool tray = true;
+    bool desktop = true;
     bool dialogsClose = true;
     bool programStarts = false;
     LightingSnapshot lastLighting;
@@ -200,6 +202,21 @@ TEST_F(MainWindowModelTest, WithoutATrayTheWindowStaysShown)
     EXPECT_EQ(rig.prompts.Keys(), (std::vector<std::string>{"MAIN_NO_TRAY_PROMPT"}));
     model->FinishInitialisation();
     EXPECT_EQ(rig.prompts.entries.size(), 1u);
+}
+
+// A window drawn offscreen (a screenshot) has nobody to read the message:
+// it is not shown, and a later start on a desktop still tells it.
+TEST_F(MainWindowModelTest, WithoutADesktopTheMissingTrayIsNotToldYet)
+{
+    view.tray = false;
+    view.desktop = false;
+    model->FinishInitialisation();
+    Settle();
+    EXPECT_TRUE(view.Has("show"));
+    EXPECT_TRUE(rig.prompts.Keys().empty());
+    view.desktop = true;
+    model->FinishInitialisation();
+    EXPECT_EQ(rig.prompts.Keys(), (std::vector<std::string>{"MAIN_NO_TRAY_PROMPT"}));
 }
 
 // Apply runs on the keyboard thread: the busy indicator shows until it has

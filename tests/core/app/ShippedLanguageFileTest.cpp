@@ -5,6 +5,11 @@
 #include "core/app/WindowMessages.h"
 #include "core/keyboard/KeyNames.h"
 #include "core/lighting/EffectNames.h"
+#include "core/device/ReportExchange.h"
+#include "core/device/ResultDescription.h"
+#include "core/profiles/KeyboardWriteReport.h"
+
+#include "support/MapTextLookup.h"
 
 #include "support/TempDir.h"
 
@@ -157,6 +162,14 @@ TEST_P(ShippedLanguageFileTest, FormatsHoldExactlyTheConversionsTheProgramFills)
         {message::BackupDone, {base::FormatArgKind::Text}},
         {message::BackupFailed, {base::FormatArgKind::Text}},
         {message::HelpMissing, {base::FormatArgKind::Text}},
+        {message::LinkNotOpened, {base::FormatArgKind::Text}},
+        {"ACC_LIGHT_ON", {base::FormatArgKind::Text}},
+        {"MAIN_MACROS_TOO_LONG", {base::FormatArgKind::Integer, base::FormatArgKind::Integer}},
+        {"RESULT_UNEXPECTED", {base::FormatArgKind::Integer}},
+        {"MAIN_WRITTEN_PARTS", {base::FormatArgKind::Text, base::FormatArgKind::Text}},
+        {"MAIN_PART_KEYS_ONE", {base::FormatArgKind::Text}},
+        {"MAIN_PART_KEYS", {base::FormatArgKind::Text}},
+        {"ACC_LIGHT_OFF", {base::FormatArgKind::Text}},
         {"ACC_REPORT_RATE", {base::FormatArgKind::Integer}},
         {message::ReadFailed, {base::FormatArgKind::Text}},
         {message::LightFailed, {base::FormatArgKind::Text}},
@@ -188,6 +201,78 @@ TEST_P(ShippedLanguageFileTest, FormatsHoldExactlyTheConversionsTheProgramFills)
             if (!isFormat) {
                 EXPECT_EQ(Lookup(section, key).find('%'), std::string::npos) << section << "/" << key;
             }
+        }
+    }
+}
+
+// A reason filled into a message is in the message's language: a German
+// message never carries an English reason made by the program.
+TEST_P(ShippedLanguageFileTest, ReasonsFilledIntoMessagesSpeakTheFilesLanguage)
+{
+    const bool english = std::string(GetParam().file) == "Lang0409.ini";
+    const test::MapTextLookup programs;  // a file with no texts: the program's English
+    for (const int result :
+         {device::ResultOk, device::ResultWriteRefused, device::ResultNoReply, device::ResultRefused,
+          device::ResultBusy, device::ResultBadBlock, device::ResultRejected, device::ResultReadBackFailed, -7}) {
+        SCOPED_TRACE(result);
+        const std::string reason = device::DescribeResult(result, language);
+        const std::string englishReason = device::DescribeResult(result, programs);
+        EXPECT_FALSE(reason.empty());
+        EXPECT_EQ(reason == englishReason, english) << reason;
+        if (result == -7) {
+            EXPECT_NE(reason.find("-7"), std::string::npos) << reason;
+        }
+    }
+
+    // Whole messages, as the window tells them.
+    profiles::ApplyReport unanswered;
+    unanswered.write.ok = false;
+    unanswered.write.deviceResult = device::ResultNoReply;
+    // The macro area and profile 1 went, profiles 2 and 3 did not.
+    unanswered.write.macroAreaResult = device::ResultOk;
+    unanswered.write.profilesWritten = {0, 1, 2};
+    unanswered.write.blockResults = {device::ResultOk, device::ResultNoReply, device::ResultNoReply};
+    profiles::ApplyReport tooLong;
+    tooLong.write.ok = false;
+    tooLong.write.stop = profiles::KeyboardWriteReport::Stop::MacrosTooLong;
+    tooLong.write.bareSize = 70000;
+    tooLong.write.capacity = 65536;
+    profiles::ApplyReport notRead;
+    notRead.refused = profiles::ApplyReport::Refused::NotLoaded;
+    profiles::ApplyReport damaged;
+    damaged.refused = profiles::ApplyReport::Refused::DamagedMacros;
+    for (const auto* report : {&unanswered, &tooLong, &notRead, &damaged}) {
+        const std::string told = ApplyFailureText(*report, language, "/tmp/profiles");
+        const std::string englishTold = ApplyFailureText(*report, programs, "/tmp/profiles");
+        SCOPED_TRACE(told);
+        EXPECT_EQ(told == englishTold, english);
+        if (!english) {
+            // Not a word of the English sentence's reason is left in it.
+            for (const char* word : {"keyboard", "macros need", "nothing was written", "did not answer", "Written",
+                                     "macro area", "profile"}) {
+                EXPECT_EQ(told.find(word), std::string::npos) << word;
+            }
+        }
+    }
+    EXPECT_NE(ApplyFailureText(unanswered, language, "").find("2, 3"), std::string::npos);
+    EXPECT_NE(ApplyFailureText(tooLong, language, "").find("70000"), std::string::npos);
+    EXPECT_NE(ApplyFailureText(tooLong, language, "").find("65536"), std::string::npos);
+}
+
+// Every effect is named by the file itself, in its language: the English
+// names the program holds are only for a file that lacks one.
+TEST_P(ShippedLanguageFileTest, NamesEveryEffectItself)
+{
+    const Entries entries = ReadEntries(DataFolder + GetParam().file);
+    const bool english = std::string(GetParam().file) == "Lang0409.ini";
+    for (const auto key : ModeKeys()) {
+        SCOPED_TRACE("MODE/" + std::string(key));
+        const auto entry = entries.find({"MODE", std::string(key)});
+        ASSERT_NE(entry, entries.end());
+        EXPECT_FALSE(entry->second.empty());
+        const auto programs = lighting::FallbackEffectName(std::stoi(std::string(key)));
+        if (!english && !programs.empty()) {
+            EXPECT_NE(entry->second, programs) << "left in English";
         }
     }
 }

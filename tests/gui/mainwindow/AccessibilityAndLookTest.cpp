@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace trevolin::gui {
 namespace {
@@ -64,6 +65,38 @@ TEST(AccessibilityAndLookTest, EveryControlHasANameAndEveryKeySaysWhatItDoes)
     CPngButton* g1 = rig.Window().Button(keyboard::GKeyControlIds()[0]);
     EXPECT_EQ(NameOf(g1), QStringLiteral("G1, A1"));
     EXPECT_EQ(NameOf(rig.Window().Button(lighting::control::Report1)), QStringLiteral("Report rate 1"));
+}
+
+// The lock lights show a state and do nothing when pressed: a screen
+// reader hears status text that says whether each is on, and neither Tab
+// nor the mouse stops at them.
+TEST(AccessibilityAndLookTest, TheLockLightsAreStatusNotButtons)
+{
+    ProgramRig rig;
+    rig.Start(false);
+    rig.WaitForKeyboard();
+    CTrevolinDlg& window = rig.Window();
+    const std::pair<uint32_t, QString> lights[] = {{app::control::LockCaps, QStringLiteral("Caps Lock light")},
+                                                   {app::control::LockNum, QStringLiteral("Num Lock light")},
+                                                   {app::control::LockScroll, QStringLiteral("Scroll Lock light")},
+                                                   {app::control::LockAb, QStringLiteral("G key bank B")}};
+    for (const auto& [id, name] : lights) {
+        SCOPED_TRACE(name.toStdString());
+        CPngButton* light = window.Button(id);
+        ASSERT_TRUE(light);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(light);
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->role(), QAccessible::StaticText);
+        EXPECT_EQ(face->text(QAccessible::Name), name + QStringLiteral(", off"));
+        EXPECT_FALSE(face->state().focusable);
+        EXPECT_TRUE(!face->actionInterface() || face->actionInterface()->actionNames().isEmpty());
+        EXPECT_FALSE(light->focusPolicy() & Qt::TabFocus);
+        EXPECT_TRUE(light->testAttribute(Qt::WA_TransparentForMouseEvents));
+    }
+    window.ShowKeyBank(true);
+    EXPECT_EQ(NameOf(window.Button(app::control::LockAb)), QStringLiteral("G key bank B, on"));
+    window.ShowKeyBank(false);
+    EXPECT_EQ(NameOf(window.Button(app::control::LockAb)), QStringLiteral("G key bank B, off"));
 }
 
 // Tab goes row by row, left to right, and Space presses the focused button;

@@ -13,6 +13,7 @@
 #include "gui/lighting/CPictureButton.h"
 #include "gui/lighting/KeyPreview.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -150,6 +151,38 @@ TEST_F(LightingPanelTest, EachEffectShowsItsControlsAndTheViewHidesThem)
     WaitIdle();
     EXPECT_FALSE(Control(lc::XGcombox)->isVisible());
     EXPECT_FALSE(Control(lc::LightSlider)->isVisible());
+    EXPECT_TRUE(Control(lc::Color1)->isVisible());
+}
+
+// A screen reader's toggle action, or a tool that sets the state, changes
+// a toggle without a click: the panel and the keyboard follow all the same.
+TEST_F(LightingPanelTest, AToggleChangedWithoutAClickActsAsTheClickWould)
+{
+    auto* view = static_cast<CPictureButton*>(Control(lc::DengStaPic));
+    ASSERT_FALSE(view->isChecked());
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
+    ASSERT_TRUE(face && face->actionInterface());
+    const QString toggle = QAccessibleActionInterface::toggleAction();
+    ASSERT_TRUE(face->actionInterface()->actionNames().contains(toggle));
+    face->actionInterface()->doAction(toggle);
+    WaitIdle();
+    EXPECT_TRUE(view->isChecked());
+    EXPECT_TRUE(Control(lc::XGcombox)->isVisible());
+
+    ChooseEffect(QStringLiteral("Preset color"));
+    auto* green = static_cast<CPictureButton*>(Control(lc::LvPic));
+    ASSERT_NE(LightingByte(rig.kb, 0, lighting::LightingRecord::ColourChoice), 2);
+    green->setChecked(true);
+    WaitIdle();
+    EXPECT_EQ(LightingByte(rig.kb, 0, lighting::LightingRecord::ColourChoice), 2);
+    EXPECT_FALSE(static_cast<CPictureButton*>(Control(lc::HongPic))->isChecked());
+
+    // One action, one change: the view goes off and stays off.
+    ASSERT_EQ(rig.kb.QlSimLogClear(), 1);
+    face->actionInterface()->doAction(toggle);
+    WaitIdle();
+    EXPECT_FALSE(view->isChecked());
+    EXPECT_FALSE(Control(lc::XGcombox)->isVisible());
     EXPECT_TRUE(Control(lc::Color1)->isVisible());
 }
 

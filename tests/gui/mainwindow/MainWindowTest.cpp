@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace trevolin::gui {
 namespace {
 
@@ -87,6 +90,74 @@ TEST(MainWindowTest, TheWindowTakesItsShapeAndEveryKeySitsWhereTheSkinSays)
 // made, the window shows once the keyboard has been read, and a key click
 // reaches the key assignment's entry point with the key's number in the
 // bank the keyboard shows.
+// The web buttons: there for the addresses the skin names, each opened by
+// the desktop's handler; an address it cannot open is told, by name.
+TEST(MainWindowTest, WebButtonsOpenTheirAddressesAndSayWhenTheyCannot)
+{
+    std::vector<QUrl> opened;
+    bool opens = true;
+    struct PutBack {
+        CTrevolinDlg::UrlOpener before;
+        ~PutBack() { CTrevolinDlg::SetUrlOpener(std::move(before)); }
+    } putBack{CTrevolinDlg::SetUrlOpener([&](const QUrl& url) {
+        opened.push_back(url);
+        return opens;
+    })};
+    ProgramRig rig;
+    rig.mainSkinScreen = "WebSite=https://example.org/\nMessagesPage=https://short.example/maker";
+    rig.Start(false);
+    rig.WaitForKeyboard();
+    CTrevolinDlg& window = rig.Window();
+    CPngButton* site = window.Button(app::control::WebSite);
+    CPngButton* messages = window.Button(app::control::MessagesPage);
+    ASSERT_TRUE(site && messages);
+    EXPECT_FALSE(site->isHidden());
+    EXPECT_FALSE(messages->isHidden());
+    EXPECT_EQ(site->accessibleName(), QStringLiteral("Web site"));
+    EXPECT_EQ(site->TipText(), QStringLiteral("https://example.org/"));
+    // No address, no button.
+    EXPECT_EQ(window.Button(app::control::SocialPage), nullptr);
+
+    QTest::mouseClick(site, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://example.org/")));
+    EXPECT_EQ(std::count(rig.asked.begin(), rig.asked.end(), "MAIN_LINK_FAILED"), 0);
+
+    opens = false;
+    QTest::mouseClick(messages, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1], QUrl(QStringLiteral("https://short.example/maker")));
+    EXPECT_EQ(std::count(rig.asked.begin(), rig.asked.end(), "MAIN_LINK_FAILED"), 1);
+}
+
+// Offscreen (screenshots, tests) there is no window manager: the window
+// leaves out what that platform cannot do (shape, raise, and the message
+// box's fixed size) instead of having Qt warn about each on a first start.
+TEST(MainWindowTest, AStartOffscreenAsksNothingThePlatformCannotDo)
+{
+    static QStringList heard;
+    heard.clear();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                heard << text;
+        });
+    {
+        ProgramRig rig;
+        rig.Start(false);
+        rig.WaitForKeyboard();
+        rig.Window().ShowWindow();
+        QCoreApplication::processEvents();
+        // Nobody would see the message that there is no tray: it waits
+        // for a start on a desktop.
+        EXPECT_EQ(std::count(rig.asked.begin(), rig.asked.end(), "MAIN_NO_TRAY_PROMPT"), 0);
+    }
+    qInstallMessageHandler(before);
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    const QStringList unsupported = heard.filter(QStringLiteral("does not support"));
+    EXPECT_TRUE(unsupported.isEmpty()) << unsupported.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(MainWindowTest, KeyClicksReachTheKeyAssignmentWithTheBankShown)
 {
     ProgramRig rig;

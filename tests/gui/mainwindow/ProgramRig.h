@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -89,8 +91,9 @@ struct ProgramRig {
         });
         const auto env = base::Environment::FromValues(
             {{"HOME", dir.File("home")}, {"XDG_DATA_HOME", dir.File("data")}, {"XDG_CONFIG_HOME", dir.File("config")}});
-        const std::string exe =
-            executable.empty() ? QCoreApplication::applicationFilePath().toStdString() : executable;
+        std::string exe = executable.empty() ? QCoreApplication::applicationFilePath().toStdString() : executable;
+        if (!mainSkinScreen.empty())
+            exe = ProgramFolderWithScreen(exe);
         auto locations = base::Locations::Build(exe, env);
         ASSERT_TRUE(locations);
         tray = new FakeTray(withTray);
@@ -108,6 +111,31 @@ struct ProgramRig {
 
     CTrevolinDlg& Window() { return program->Window(); }
 
+    // A program folder of its own beside the real one: the same files
+    // (linked), and a main skin with `mainSkinScreen` added to its SCREEN
+    // section. Returns the program's path there.
+    std::string ProgramFolderWithScreen(const std::string& exe)
+    {
+        namespace fs = std::filesystem;
+        const fs::path real = fs::path(exe).parent_path();
+        const fs::path folder = dir.Path() / "program";
+        fs::create_directories(folder / "Skins");
+        for (const auto& entry : fs::directory_iterator(real))
+            if (entry.path().filename() != "Skins")
+                fs::create_symlink(entry.path(), folder / entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(real / "Skins"))
+            if (entry.path().filename() != "Main.ini")
+                fs::create_symlink(entry.path(), folder / "Skins" / entry.path().filename());
+        std::ifstream in(real / "Skins" / "Main.ini");
+        std::ofstream out(folder / "Skins" / "Main.ini");
+        for (std::string line; std::getline(in, line);) {
+            out << line << "\n";
+            if (line == "[SCREEN]")
+                out << mainSkinScreen << "\n";
+        }
+        return (folder / fs::path(exe).filename()).string();
+    }
+
     // The keyboard has been read and the window shows it.
     void WaitForKeyboard()
     {
@@ -124,6 +152,8 @@ struct ProgramRig {
     std::unique_ptr<CTrevolinApp> program;
     std::vector<std::string> asked;
     bool yes = false;
+    // Lines for the main skin's SCREEN section (the web buttons' addresses).
+    std::string mainSkinScreen;
 };
 
 }  // namespace trevolin::gui::test

@@ -101,10 +101,11 @@ TEST(CBaseDialogTest, TakesItsShapeAndSizeFromTheGeneratedSkin)
         EXPECT_TRUE(outline.contains(inside)) << inside.x() << ',' << inside.y();
     }
     EXPECT_FALSE(dialog.Translucent());  // offscreen: no compositor
-    // Shown, the desktop's window carries the outline.
+    // Shown offscreen, where windows cannot be shaped, the desktop's window
+    // is asked for no shape at all (the X server's test sees the outline).
     dialog.show();
     ASSERT_NE(dialog.windowHandle(), nullptr);
-    EXPECT_EQ(dialog.windowHandle()->mask(), outline);
+    EXPECT_TRUE(dialog.windowHandle()->mask().isEmpty());
 }
 
 TEST(CBaseDialogTest, OutlineIsEveryPixelThatIsNotPureWhite)

@@ -45,10 +45,12 @@ printf '[KEYCOLOR]\nDengCheck=1\n' >"$XDG_DATA_HOME/Dravik-RGB_01/wskb.ini"
 pid=$!
 # Debian's pyatspi is for the system's Python. The panel's controls of the
 # first effect (wave) are named too.
+# The lock lights are status text that says whether each is on, not buttons.
 # Then the macro button opens the key assignment dialog's macro editor,
 # whose controls are named too.
 /usr/bin/python3 "$here/AccessibleNames.py" Trevolin "Show the lighting on the keys" "Lighting effect" \
     "Brightness" "Speed" "Left" "Right" "Color" "Multicolor" "Preset color Orange" "Red value" \
+    --labels "Caps Lock light, off" "Num Lock light, off" "Scroll Lock light, off" "G key bank B, off" \
     --press Macros "Add a macro" "Delete the macro" "Events of the macro" "Record delays" "Repeat" "Record"
 end_program() {
     "$program" /Kill --simulate

@@ -1,10 +1,11 @@
 """Walks the accessible tree of one application on the AT-SPI bus, as a
 screen reader does, and fails listing every control that has no name.
 
-usage: AccessibleNames.py APPLICATION_NAME [REQUIRED_NAME...]
+usage: AccessibleNames.py APPLICATION_NAME [REQUIRED_NAME...] [--labels LABEL...]
            [--press BUTTON [--keys "KEY..."] REQUIRED_NAME...]
 
-Each REQUIRED_NAME must be the name of some control. With --press, the push
+Each REQUIRED_NAME must be the name of some control. Each LABEL must be the
+name of a label (status text such as a lock light), and of no push button. With --press, the push
 button named BUTTON is then pressed (as a screen reader user would) and the
 tree walked again: the window it opens must name every control too, and the
 names after it must be among them. With --keys, those keys are then typed
@@ -43,7 +44,7 @@ def find_application(name, seconds):
     return None
 
 
-def walk(node, path, found):
+def walk(node, path, found, labels=None):
     try:
         role = node.getRole()
         name = node.name or ""
@@ -52,13 +53,30 @@ def walk(node, path, found):
         return
     if role in NAMED_ROLES:
         found.append((NAMED_ROLES[role], name, path))
+    if role == pyatspi.ROLE_LABEL and labels is not None:
+        labels.append(name)
     for index in range(count):
         try:
             child = node.getChildAtIndex(index)
         except Exception:
             continue
         if child is not None:
-            walk(child, path + "/" + (child.name or child.getRoleName()), found)
+            walk(child, path + "/" + (child.name or child.getRoleName()), found, labels)
+
+
+def check_labels(application, name, wanted):
+    found = []
+    labels = []
+    walk(application, name, found, labels)
+    ok = True
+    for label in wanted:
+        if label not in labels:
+            print(f"FAILED: no label named {label!r}", file=sys.stderr)
+            ok = False
+        if any(role == "push button" and control_name == label for role, control_name, _ in found):
+            print(f"FAILED: {label!r} is a push button", file=sys.stderr)
+            ok = False
+    return ok
 
 
 def check(found, required):
@@ -118,6 +136,11 @@ def main():
         at = arguments.index("--press")
         pressed = arguments[at + 1:]
         arguments = arguments[:at]
+    labels = []
+    if "--labels" in arguments:
+        at = arguments.index("--labels")
+        labels = arguments[at + 1:]
+        arguments = arguments[:at]
     keys = ""
     if "--keys" in pressed:
         at = pressed.index("--keys")
@@ -143,6 +166,8 @@ def main():
         print(f"FAILED: only {buttons} push buttons on the bus", file=sys.stderr)
         return 1
     ok = check(found, arguments)
+    if labels and not check_labels(application, name, labels):
+        ok = False
     if pressed and not press(application, name, pressed[0], pressed[1:], keys):
         ok = False
     return 0 if ok else 1

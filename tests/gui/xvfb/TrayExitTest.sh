@@ -24,6 +24,10 @@ wait_for xdotool search --name '^panel$' >/dev/null || fail "the tray did not co
 "$program" --simulate &
 pid=$!
 wait_for xdotool search --onlyvisible --name '^Trevolin$' >/dev/null || fail "the window was not shown"
+# The X server shapes the window to the skin's outline (offscreen there is
+# no shape to ask for).
+window=$(xdotool search --onlyvisible --name '^Trevolin$' | head -1)
+xwininfo -shape -id "$window" | grep -q 'Window shape extents' || fail "the window has no shape"
 # The icon is embedded in the tray's panel: a small 'Trevolin' window at the
 # origin of the slot the tray made for it.
 icon_window() {
