@@ -22,21 +22,21 @@ inline void PrintTo(const QString& text, std::ostream* out)
 #undef QTRY_COMPARE_WITH_TIMEOUT
 #undef QTRY_COMPARE
 
-#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                   \
-    do {                                                                                          \
-        if (!QTest::qWaitFor([&]() { return static_cast<bool>(expr); }, timeout)) {               \
-            GTEST_FAIL() << "still false after " << (timeout) << " ms: " #expr;                   \
-        }                                                                                         \
+#define QTRY_VERIFY_WITH_TIMEOUT(expr, timeout)                                                                        \
+    do {                                                                                                               \
+        if (!QTest::qWaitFor([&]() { return static_cast<bool>(expr); }, timeout)) {                                    \
+            GTEST_FAIL() << "still false after " << (timeout) << " ms: " #expr;                                        \
+        }                                                                                                              \
     } while (false)
 
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
 
-#define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                      \
-    do {                                                                                          \
-        if (!QTest::qWaitFor([&]() { return (actual) == (expected); }, timeout)) {                \
-            EXPECT_EQ(actual, expected) << "still different after " << (timeout) << " ms";        \
-            return;                                                                               \
-        }                                                                                         \
+#define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                                           \
+    do {                                                                                                               \
+        if (!QTest::qWaitFor([&]() { return (actual) == (expected); }, timeout)) {                                     \
+            EXPECT_EQ(actual, expected) << "still different after " << (timeout) << " ms";                             \
+            return;                                                                                                    \
+        }                                                                                                              \
     } while (false)
 
 #define QTRY_COMPARE(actual, expected) QTRY_COMPARE_WITH_TIMEOUT(actual, expected, 5000)

@@ -15,7 +15,11 @@ using profiles::KeyAssignmentDialogModel;
 
 KeyAssignmentSession::KeyAssignmentSession(KeyboardApp& app, const base::TextLookup& texts, base::Prompts& prompts,
                                            base::SettingsStore& settings, platform::Clock& clock)
-    : app_(app), texts_(texts), prompts_(prompts), settings_(settings), clock_(clock)
+    : app_(app),
+      texts_(texts),
+      prompts_(prompts),
+      settings_(settings),
+      clock_(clock)
 {
 }
 
@@ -41,8 +45,8 @@ bool KeyAssignmentSession::Open(const keyboard::KeyAssignmentTarget& target, std
     std::lock_guard lock(store.Lock());
     const uint64_t generation = store.Generation();
     {
-        const auto entry = store.Image().Entry(profiles::ProfileImage::SlotOf(static_cast<size_t>(profile),
-                                                                              target.keyNumber));
+        const auto entry =
+            store.Image().Entry(profiles::ProfileImage::SlotOf(static_cast<size_t>(profile), target.keyNumber));
         const auto action = keys::TryReadKeyAction(entry);
         if (!action) {
             problem = "KEY_EDIT_NO_ENTRY";
@@ -112,8 +116,7 @@ std::vector<size_t> KeyAssignmentSession::AddRecorded(const std::vector<macros::
     if (!selected)
         return rows;
     for (const macros::MacroEvent& event : events) {
-        const auto row = open_->macros->AddEvent(
-            *selected, event, {open_->recordAfter, false, true, recordDelay_});
+        const auto row = open_->macros->AddEvent(*selected, event, {open_->recordAfter, false, true, recordDelay_});
         if (!row)
             break;
         // The next event goes after this one.
@@ -231,7 +234,8 @@ KeyAssignmentSession::ApplyResult KeyAssignmentSession::Apply(uint8_t playCount,
         macro.firstId = list.front().id;
     macro.playCount = playCount;
     if (const auto choice = open_->page.ChoiceToApply(macro)) {
-        result.keyWritten = profiles::StoreKeyAssignment(app_.Store(), profile_, target_.keyNumber, *choice).has_value();
+        result.keyWritten =
+            profiles::StoreKeyAssignment(app_.Store(), profile_, target_.keyNumber, *choice).has_value();
         result.keyRefused = !result.keyWritten;
         changed = changed || result.keyWritten;
     }

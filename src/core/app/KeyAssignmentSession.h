@@ -104,7 +104,10 @@ public:
 private:
     struct Opened {
         Opened(profiles::KeyAssignmentDialogModel model, platform::Clock& clock, uint16_t kind, uint32_t value)
-            : page(model), recorder(clock), initialKind(kind), initialValue(value)
+            : page(model),
+              recorder(clock),
+              initialKind(kind),
+              initialValue(value)
         {
         }
         profiles::KeyAssignmentDialogModel page;

@@ -399,8 +399,8 @@ void MainWindowModel::OnKeyClicked(uint32_t controlId)
 void MainWindowModel::OnMacroButton()
 {
     // The macro page alone, for G9 of the bank shown.
-    OpenKeyAssignmentWhenIdle({keyboard::MacroOnlyControlId,
-                               keyboard::GKeyNumber(keyboard::GKeyCount - 1, app_.Session().BankB()), true});
+    OpenKeyAssignmentWhenIdle(
+        {keyboard::MacroOnlyControlId, keyboard::GKeyNumber(keyboard::GKeyCount - 1, app_.Session().BankB()), true});
 }
 
 void MainWindowModel::OpenKeyAssignmentWhenIdle(const keyboard::KeyAssignmentTarget& target)

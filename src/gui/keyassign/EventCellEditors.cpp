@@ -20,8 +20,11 @@ constexpr const char* KeepsShown = "keepsShown";
 
 EventCellEditors::EventCellEditors(QStringList keyNames, QStringList actions, Commit commit, MayEdit mayEdit,
                                    QObject* parent)
-    : QStyledItemDelegate(parent), keyNames_(std::move(keyNames)), actions_(std::move(actions)),
-      commit_(std::move(commit)), mayEdit_(std::move(mayEdit))
+    : QStyledItemDelegate(parent),
+      keyNames_(std::move(keyNames)),
+      actions_(std::move(actions)),
+      commit_(std::move(commit)),
+      mayEdit_(std::move(mayEdit))
 {
 }
 

@@ -15,7 +15,9 @@
 namespace trevolin::gui {
 
 MacroEventTable::MacroEventTable(const base::TextLookup& texts, Source events, QObject* parent)
-    : QAbstractTableModel(parent), texts_(texts), events_(std::move(events))
+    : QAbstractTableModel(parent),
+      texts_(texts),
+      events_(std::move(events))
 {
 }
 

@@ -62,8 +62,8 @@ void Trevolin_DlgComposite::ShowEvents(std::optional<size_t> selectRow)
     events_->Follow();
     if (selectRow && *selectRow < static_cast<size_t>(events_->rowCount())) {
         const QModelIndex row = events_->index(static_cast<int>(*selectRow), 0);
-        eventList_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect |
-                                                               QItemSelectionModel::Rows);
+        eventList_->selectionModel()->setCurrentIndex(row,
+                                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         eventList_->scrollTo(row);
     }
     EnableEventControls();
@@ -257,9 +257,9 @@ void Trevolin_DlgComposite::OnCellEdited(int row, int column, const QString& tex
     } else if (column == MacroEventTable::KeyColumn) {
         changed = position >= 0 && session_.Macros().SetEventKey(*macro, at, static_cast<size_t>(position));
     } else {
-        changed = position >= 0 &&
-                  session_.Macros().SetEventAction(*macro, at,
-                                                   position == 1 ? macros::MacroEvent::Release : macros::MacroEvent::Press);
+        changed =
+            position >= 0 && session_.Macros().SetEventAction(
+                                 *macro, at, position == 1 ? macros::MacroEvent::Release : macros::MacroEvent::Press);
     }
     if (changed) {
         ShowEvents(at);
@@ -277,8 +277,8 @@ void Trevolin_DlgComposite::OnPlayCountEdited()
         return;
     }
     // Not a number: the count stays as it was.
-    const uint8_t kept = number ? session_.Macros().SetPlayCount(*macro, typed)
-                                : session_.Macros().Macros()[*macro].playCount;
+    const uint8_t kept =
+        number ? session_.Macros().SetPlayCount(*macro, typed) : session_.Macros().Macros()[*macro].playCount;
     playCount_->setText(QString::number(kept));
     SetDirty();
 }

@@ -43,7 +43,10 @@ constexpr std::array MouseTexts = {"IDS_KEYBOARD_MOU_LEFT", "IDS_KEYBOARD_MOU_RI
 Trevolin_DlgComposite::Trevolin_DlgComposite(QString iniPath, app::KeyAssignmentSession& session,
                                              const base::TextLookup& texts, base::Prompts& prompts, Window window,
                                              QWidget* parent)
-    : CBaseDialog(std::move(iniPath), parent), session_(session), texts_(texts), prompts_(prompts),
+    : CBaseDialog(std::move(iniPath), parent),
+      session_(session),
+      texts_(texts),
+      prompts_(prompts),
       window_(std::move(window))
 {
     setObjectName(QStringLiteral("KeyAssignment"));
@@ -113,9 +116,9 @@ bool Trevolin_DlgComposite::Show(const keyboard::KeyAssignmentTarget& target)
             session_.Close();
             return false;
         }
-        for (const char* key : {"CONTROL_MASK", "CONTROL_TITLE", "CONTROL_KEY", "CONTROL_MACRO", "CONTROL_MEDIA",
-                                "CONTROL_FUNCTION", "CONTROL_CLEAR", "CONTROL_OSK", "CONTROL_APPLY", "CONTROL_CANCEL",
-                                "CONTROL_OK"})
+        for (const char* key :
+             {"CONTROL_MASK", "CONTROL_TITLE", "CONTROL_KEY", "CONTROL_MACRO", "CONTROL_MEDIA", "CONTROL_FUNCTION",
+              "CONTROL_CLEAR", "CONTROL_OSK", "CONTROL_APPLY", "CONTROL_CANCEL", "CONTROL_OK"})
             AddButton(key);
         for (const char* key : MacroButtons)
             AddButton(key);
@@ -144,9 +147,9 @@ bool Trevolin_DlgComposite::Show(const keyboard::KeyAssignmentTarget& target)
         mouseList_ = new QListWidget(this);
         mouseList_->setObjectName(QStringLiteral("MOUSE_LIST"));
         // Beside the source choices, within the page.
-        mouseList_->setGeometry(QRect(mouseSourceLabel_->geometry().right() + 16, keyboardSource_->y(),
-                                      buttons_["CONTROL_MASK"]->geometry().right() - mouseSourceLabel_->geometry().right() - 32,
-                                      140));
+        mouseList_->setGeometry(
+            QRect(mouseSourceLabel_->geometry().right() + 16, keyboardSource_->y(),
+                  buttons_["CONTROL_MASK"]->geometry().right() - mouseSourceLabel_->geometry().right() - 32, 140));
         // Keys a desktop keeps for itself (Print Screen, the Windows key
         // under Wayland) never reach the field: they can be chosen here.
         keyListLabel_ = Place(new QLabel(this), "FUNC_KEY_LIST_STATIC");
@@ -202,8 +205,7 @@ bool Trevolin_DlgComposite::Show(const keyboard::KeyAssignmentTarget& target)
         connect(buttons_["CONTROL_KEY"], &QAbstractButton::clicked, this, [this] { ChoosePage(Page::Key); });
         connect(buttons_["CONTROL_MACRO"], &QAbstractButton::clicked, this, [this] { ChoosePage(Page::Macro); });
         connect(buttons_["CONTROL_MEDIA"], &QAbstractButton::clicked, this, [this] { ChoosePage(Page::Media); });
-        connect(buttons_["CONTROL_FUNCTION"], &QAbstractButton::clicked, this,
-                [this] { ChoosePage(Page::Function); });
+        connect(buttons_["CONTROL_FUNCTION"], &QAbstractButton::clicked, this, [this] { ChoosePage(Page::Function); });
         connect(buttons_["CONTROL_CLEAR"], &QAbstractButton::clicked, this, [this] { OnClear(); });
         connect(buttons_["CONTROL_OSK"], &QAbstractButton::clicked, this, [this] { OnOsk(); });
         connect(buttons_["CONTROL_APPLY"], &QAbstractButton::clicked, this, [this] { static_cast<void>(OnApply()); });
@@ -262,14 +264,35 @@ bool Trevolin_DlgComposite::Show(const keyboard::KeyAssignmentTarget& target)
         connect(playCount_, &QLineEdit::editingFinished, this, [this] { OnPlayCountEdited(); });
         // Tab goes through the pages' buttons, the page, then the dialog's
         // own buttons.
-        const std::vector<QWidget*> order = {
-            buttons_["CONTROL_KEY"], buttons_["CONTROL_MACRO"], buttons_["CONTROL_MEDIA"],
-            buttons_["CONTROL_FUNCTION"], keyField_, keyboardSource_, mouseSource_, keyList_, mouseList_,
-            mediaList_, functionList_, macroList_, buttons_["FUNC_MACRO_ADD"], buttons_["FUNC_MACRO_DELETE"],
-            eventList_, recordDelay_, playCount_, buttons_["FUNC_MACRO_RECORD"], buttons_["FUNC_MACRO_DELETE2"],
-            buttons_["FUNC_MACRO_CLEAR"], buttons_["FUNC_MACRO_UP_TOP"], buttons_["FUNC_MACRO_UP"],
-            buttons_["FUNC_MACRO_DOWN"], buttons_["FUNC_MACRO_DOWN_BOTTOM"], buttons_["CONTROL_CLEAR"],
-            buttons_["CONTROL_OSK"], buttons_["CONTROL_APPLY"], buttons_["CONTROL_CANCEL"], buttons_["CONTROL_OK"]};
+        const std::vector<QWidget*> order = {buttons_["CONTROL_KEY"],
+                                             buttons_["CONTROL_MACRO"],
+                                             buttons_["CONTROL_MEDIA"],
+                                             buttons_["CONTROL_FUNCTION"],
+                                             keyField_,
+                                             keyboardSource_,
+                                             mouseSource_,
+                                             keyList_,
+                                             mouseList_,
+                                             mediaList_,
+                                             functionList_,
+                                             macroList_,
+                                             buttons_["FUNC_MACRO_ADD"],
+                                             buttons_["FUNC_MACRO_DELETE"],
+                                             eventList_,
+                                             recordDelay_,
+                                             playCount_,
+                                             buttons_["FUNC_MACRO_RECORD"],
+                                             buttons_["FUNC_MACRO_DELETE2"],
+                                             buttons_["FUNC_MACRO_CLEAR"],
+                                             buttons_["FUNC_MACRO_UP_TOP"],
+                                             buttons_["FUNC_MACRO_UP"],
+                                             buttons_["FUNC_MACRO_DOWN"],
+                                             buttons_["FUNC_MACRO_DOWN_BOTTOM"],
+                                             buttons_["CONTROL_CLEAR"],
+                                             buttons_["CONTROL_OSK"],
+                                             buttons_["CONTROL_APPLY"],
+                                             buttons_["CONTROL_CANCEL"],
+                                             buttons_["CONTROL_OK"]};
         for (size_t i = 1; i < order.size(); ++i)
             setTabOrder(order[i - 1], order[i]);
     }
@@ -307,8 +330,8 @@ bool Trevolin_DlgComposite::Show(const keyboard::KeyAssignmentTarget& target)
 
     // Beside the key, where the program may place windows; centred for the
     // macro button.
-    const QRect screen = (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                           : QRect(0, 0, 1920, 1080));
+    const QRect screen =
+        (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect(0, 0, 1920, 1080));
     const QRect key = window_.keyRect ? window_.keyRect(target.controlId) : QRect();
     const auto at = profiles::PlaceKeyAssignmentDialog({key.x(), key.y(), key.width(), key.height()}, width(), height(),
                                                        {screen.x(), screen.y(), screen.width(), screen.height()},
@@ -403,18 +426,20 @@ void Trevolin_DlgComposite::ShowPage(bool initial)
     profiles::KeyAssignmentDialogModel& page = session_.Page();
     const Page shown = page.ShownPage();
     const bool macroOnly = page.MacroOnly();
-    const char* set = shown == Page::Macro ? "macro" : shown == Page::Media ? "media"
-                                                  : shown == Page::Function ? "function"
-                                                                            : "key";
+    const char* set = shown == Page::Macro      ? "macro"
+                      : shown == Page::Media    ? "media"
+                      : shown == Page::Function ? "function"
+                                                : "key";
     for (auto& [key, button] : buttons_) {
-        const bool onlyMacroLook = macroOnly && (key == "CONTROL_KEY" || key == "CONTROL_MEDIA" ||
-                                                 key == "CONTROL_FUNCTION" || key == "CONTROL_TITLE" ||
-                                                 key == "CONTROL_CLEAR");
+        const bool onlyMacroLook =
+            macroOnly && (key == "CONTROL_KEY" || key == "CONTROL_MEDIA" || key == "CONTROL_FUNCTION" ||
+                          key == "CONTROL_TITLE" || key == "CONTROL_CLEAR");
         button->SetSources(sets_[onlyMacroLook ? "macro2" : set]);
     }
-    const std::map<Page, const char*> tabs = {
-        {Page::Key, "CONTROL_KEY"}, {Page::Macro, "CONTROL_MACRO"}, {Page::Media, "CONTROL_MEDIA"},
-        {Page::Function, "CONTROL_FUNCTION"}};
+    const std::map<Page, const char*> tabs = {{Page::Key, "CONTROL_KEY"},
+                                              {Page::Macro, "CONTROL_MACRO"},
+                                              {Page::Media, "CONTROL_MEDIA"},
+                                              {Page::Function, "CONTROL_FUNCTION"}};
     for (const auto& [p, key] : tabs)
         buttons_[key]->SetTicked(p == shown);
 
@@ -439,9 +464,9 @@ void Trevolin_DlgComposite::ShowPage(bool initial)
 
     const bool key = shown == Page::Key, macro = shown == Page::Macro, media = shown == Page::Media,
                function = shown == Page::Function;
-    for (QWidget* w : std::initializer_list<QWidget*>{keyLabel_, keyField_, keyboardSource_, mouseSource_,
-                                                      keyboardSourceLabel_, mouseSourceLabel_, mouseList_,
-                                                      keyListLabel_, keyList_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{keyLabel_, keyField_, keyboardSource_, mouseSource_, keyboardSourceLabel_,
+                                         mouseSourceLabel_, mouseList_, keyListLabel_, keyList_})
         w->setVisible(key);
     // The field takes the key pressed while it has the focus.
     if (key && keyField_->isEnabled())
@@ -736,8 +761,8 @@ bool Trevolin_DlgComposite::eventFilter(QObject* watched, QEvent* event)
     if (watched != keyField_)
         return false;
     const uint16_t code = KeyCodeOf(*key);
-    const auto verdict = keys::DecideCapture(
-        {code, type == QEvent::KeyPress, key->isAutoRepeat()}, session_.Page().KeySource() == Source::Keyboard);
+    const auto verdict = keys::DecideCapture({code, type == QEvent::KeyPress, key->isAutoRepeat()},
+                                             session_.Page().KeySource() == Source::Keyboard);
     if (verdict == keys::CaptureVerdict::PassOn)
         return false;
     if (verdict == keys::CaptureVerdict::Capture)

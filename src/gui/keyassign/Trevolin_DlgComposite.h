@@ -133,7 +133,7 @@ private:
     std::map<std::string, CPngButton*> buttons_;
     std::map<std::string, CPngButton::Sources> sets_;
     QWidget* grabber_ = nullptr;  // the control that holds the keyboard
-    bool filling_ = false;  // the program changes a list: no user signals
+    bool filling_ = false;        // the program changes a list: no user signals
     bool closing_ = false;
 
     QLabel* heading_ = nullptr;

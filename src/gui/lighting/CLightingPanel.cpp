@@ -25,8 +25,8 @@ namespace lc = lighting::control;
 
 namespace {
 
-constexpr std::array PictureButtons = {lc::DengStaPic, lc::BLFXLStaPic, lc::BLFXRStaPic, lc::HXsjsStaPic,
-                                       lc::FYSJSStaPic, lc::HongPic,     lc::HuangPic,    lc::LvPic,
+constexpr std::array PictureButtons = {lc::DengStaPic,  lc::BLFXLStaPic,   lc::BLFXRStaPic,  lc::HXsjsStaPic,
+                                       lc::FYSJSStaPic, lc::HongPic,       lc::HuangPic,     lc::LvPic,
                                        lc::LanPic,      lc::USERgjStaPic1, lc::USERgjStaPic2};
 constexpr std::array ColourButtons = {lc::HXysButton, lc::FYYSButton, lc::USERysButton, lc::USERjsButton};
 constexpr std::array Sliders = {lc::LightSlider, lc::SpeedSlider};
@@ -73,7 +73,11 @@ QFont PanelFont(int pixels, bool bold = false)
 
 CLightingPanel::CLightingPanel(QWidget& window, const skin::SkinIni& skin, PictureLoader load,
                                const base::TextLookup& texts)
-    : QObject(&window), window_(window), skin_(skin), load_(std::move(load)), texts_(texts)
+    : QObject(&window),
+      window_(window),
+      skin_(skin),
+      load_(std::move(load)),
+      texts_(texts)
 {
     for (const lighting::PanelControlInfo& info : lighting::PanelControlTable()) {
         const uint16_t id = info.id;
@@ -267,8 +271,10 @@ void CLightingPanel::ShowList(QComboBox& list, const std::vector<std::string>& e
 
 void CLightingPanel::PlaceDirectionGroup(const lighting::DirectionSkinNames& names)
 {
-    static_cast<void>(SkinLayout::PlaceControl(*Control(lc::BLFXStatic), skin_, skin::SkinIni::ButtonInfo, names.label));
-    static_cast<void>(SkinLayout::PlaceControl(*Control(lc::BLFXLStaPic), skin_, skin::SkinIni::ButtonInfo, names.left));
+    static_cast<void>(
+        SkinLayout::PlaceControl(*Control(lc::BLFXStatic), skin_, skin::SkinIni::ButtonInfo, names.label));
+    static_cast<void>(
+        SkinLayout::PlaceControl(*Control(lc::BLFXLStaPic), skin_, skin::SkinIni::ButtonInfo, names.left));
     static_cast<void>(
         SkinLayout::PlaceControl(*Control(lc::BLFXRStaPic), skin_, skin::SkinIni::ButtonInfo, names.right));
 }

@@ -1,4 +1,5 @@
 #include "gui/mainwindow/CTrevolinDlg.h"
+#include "gui/profiles/ProfileFileDialog.h"
 
 #include "core/base/FormatText.h"
 #include "core/base/Language.h"
@@ -961,31 +962,17 @@ void CTrevolinDlg::AskFileName(bool save, std::function<void(const QString& name
     QString title = Text(save ? "MENU_2" : "MENU_1");
     if (title.endsWith(QStringLiteral("...")))
         title.chop(3);
-    auto* dialog =
-        new QFileDialog(this, title, folder, QStringLiteral("Trevolin profiles (*.tvl);;All files (*)"));
-    dialog->setObjectName(QStringLiteral("BackupFileDialog"));
-    // Qt's own dialog, in the program's style: a desktop's dialog asks
-    // about the name as typed, before the extension is added.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (save) {
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        // Added by the dialog, so that it asks before replacing the file
-        // that is written, not the name typed.
-        dialog->setDefaultSuffix(QStringLiteral("tvl"));
-    } else {
-        dialog->setAcceptMode(QFileDialog::AcceptOpen);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-    }
+    auto* dialog = NewProfileFileDialog(this, QStringLiteral("BackupFileDialog"), title, folder,
+                                        QStringLiteral("Trevolin profiles (*.tvl);;All files (*)"), save);
     connect(dialog, &QFileDialog::finished, this, [] { KeepQtHistoryPrivate(); });
     // Acted on once the dialog has closed, not inside its accept.
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this, then = std::move(then)](const QString& name) {
-                lastFolder_ = QFileInfo(name).absolutePath();
-                then(name);
-            },
-            Qt::QueuedConnection);
+    connect(
+        dialog, &QFileDialog::fileSelected, this,
+        [this, then = std::move(then)](const QString& name) {
+            lastFolder_ = QFileInfo(name).absolutePath();
+            then(name);
+        },
+        Qt::QueuedConnection);
     // The update dialog may ask for a backup while it waits as a modal
     // dialog itself: this one goes above it for the whole program.
     dialog->setWindowModality(Qt::ApplicationModal);

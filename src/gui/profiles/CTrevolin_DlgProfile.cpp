@@ -1,5 +1,6 @@
 #include "gui/profiles/CTrevolin_DlgProfile.h"
 
+#include "gui/profiles/ProfileFileDialog.h"
 #include "gui/skin/SkinLayout.h"
 
 #include "core/base/FormatText.h"
@@ -34,8 +35,12 @@ QString TextOf(const base::TextLookup& texts, std::string_view key, const char* 
 CTrevolin_DlgProfile::CTrevolin_DlgProfile(QString iniPath, const base::TextLookup& texts, base::Prompts& prompts,
                                            base::SettingsStore& settings, profiles::UserFolder folder, Window window,
                                            QWidget* parent)
-    : CBaseDialog(std::move(iniPath), parent), texts_(texts), prompts_(prompts), settings_(settings),
-      folder_(std::move(folder)), window_(std::move(window))
+    : CBaseDialog(std::move(iniPath), parent),
+      texts_(texts),
+      prompts_(prompts),
+      settings_(settings),
+      folder_(std::move(folder)),
+      window_(std::move(window))
 {
     setObjectName(QStringLiteral("ProfileManager"));
     setModal(true);
@@ -73,7 +78,8 @@ bool CTrevolin_DlgProfile::Show()
         const QPixmap disabled = Picture(QStringLiteral("Profile_disable.jpg"));
         sources.disabled = disabled.isNull() ? sources.pressed : disabled;
         sources.ticked = sources.normal;
-        for (const char* key : {"FUNC_ADD", "FUNC_LOAD", "FUNC_DELETE", "CONTROL_CANCEL", "CONTROL_OK", "CONTROL2_APPLY"}) {
+        for (const char* key :
+             {"FUNC_ADD", "FUNC_LOAD", "FUNC_DELETE", "CONTROL_CANCEL", "CONTROL_OK", "CONTROL2_APPLY"}) {
             CPngButton* button = AddSkinButton(key, sources);
             button->KeepOnlyOwnPart();
             buttons_[key] = button;
@@ -162,8 +168,8 @@ void CTrevolin_DlgProfile::Showing(std::optional<size_t> select)
     list_->clear();
     const auto& rows = model_->Rows();
     for (size_t r = 0; r < rows.size(); ++r) {
-        auto* item = new QTreeWidgetItem(
-            {QString(), QString::fromStdString(rows[r].name), QDir::toNativeSeparators(QString::fromStdString(rows[r].Folder()))});
+        auto* item = new QTreeWidgetItem({QString(), QString::fromStdString(rows[r].name),
+                                          QDir::toNativeSeparators(QString::fromStdString(rows[r].Folder()))});
         if (rows[r].KeyboardRow())
             item->setCheckState(0, Qt::Unchecked);
         else
@@ -184,8 +190,8 @@ void CTrevolin_DlgProfile::ShowTicks()
     const auto& rows = model_->Rows();
     for (int r = 0; r < list_->topLevelItemCount() && static_cast<size_t>(r) < rows.size(); ++r) {
         if (rows[static_cast<size_t>(r)].KeyboardRow())
-            list_->topLevelItem(r)->setCheckState(
-                0, model_->TickedRow() == static_cast<size_t>(r) ? Qt::Checked : Qt::Unchecked);
+            list_->topLevelItem(r)->setCheckState(0, model_->TickedRow() == static_cast<size_t>(r) ? Qt::Checked
+                                                                                                   : Qt::Unchecked);
     }
     filling_ = filling;
 }
@@ -228,29 +234,19 @@ void CTrevolin_DlgProfile::AskFile(bool save, std::function<void(const QString& 
     }
     static_cast<void>(profiles::EnsureUserFolder(folder_));
     const QString folder = QString::fromStdString(folder_.path);
-    auto* dialog = new QFileDialog(this, windowTitle(), folder, QStringLiteral("(*.tvl)"));
-    dialog->setObjectName(QStringLiteral("ProfileFileDialog"));
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    if (save) {
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setFileMode(QFileDialog::AnyFile);
-        // The dialog adds the extension itself, so its question about a
-        // file that exists is asked about the file that is written.
-        dialog->setDefaultSuffix(QStringLiteral("tvl"));
+    auto* dialog = NewProfileFileDialog(this, QStringLiteral("ProfileFileDialog"), windowTitle(), folder,
+                                        QStringLiteral("(*.tvl)"), save);
+    if (save)
         dialog->selectFile(TextOf(texts_, "PROFILE_NEW", "Profile") + QStringLiteral(".tvl"));
-    } else {
-        dialog->setAcceptMode(QFileDialog::AcceptOpen);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-    }
     // Acted on once the dialog has closed, not inside its accept: what
     // follows may ask or tell, and the list changes.
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this, then = std::move(then)](const QString& path) {
-                if (model_ && isVisible())
-                    then(path);
-            },
-            Qt::QueuedConnection);
+    connect(
+        dialog, &QFileDialog::fileSelected, this,
+        [this, then = std::move(then)](const QString& path) {
+            if (model_ && isVisible())
+                then(path);
+        },
+        Qt::QueuedConnection);
     dialog->open();
 }
 

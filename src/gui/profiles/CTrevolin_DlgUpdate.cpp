@@ -22,7 +22,10 @@ QString TextOf(const base::TextLookup& texts, std::string_view key)
 
 CTrevolin_DlgUpdate::CTrevolin_DlgUpdate(QString iniPath, const base::TextLookup& texts, base::Prompts& prompts,
                                          Window window, QWidget* parent)
-    : CBaseDialog(std::move(iniPath), parent), texts_(texts), prompts_(prompts), window_(std::move(window))
+    : CBaseDialog(std::move(iniPath), parent),
+      texts_(texts),
+      prompts_(prompts),
+      window_(std::move(window))
 {
     setObjectName(QStringLiteral("FirmwareUpdate"));
     setModal(true);
@@ -55,7 +58,8 @@ bool CTrevolin_DlgUpdate::Show()
         sources.pressed = sources.hover;
         sources.disabled = sources.hover;
         sources.ticked = sources.hover;
-        for (const char* key : {"CONTROL_OPENButton", "CONTROL_BACKUPButton", "CONTROL_CUPButton", "CONTROL_UPButton"}) {
+        for (const char* key :
+             {"CONTROL_OPENButton", "CONTROL_BACKUPButton", "CONTROL_CUPButton", "CONTROL_UPButton"}) {
             CPngButton* button = AddSkinButton(key, sources);
             button->KeepOnlyOwnPart();
             buttons_[key] = button;

@@ -79,7 +79,8 @@ void CBaseDialog::setVisible(bool visible)
     if (visible && RefusedForSkin()) {
         // A dialog that went on to show itself gets its own closing path
         // (as by Cancel), once whatever opened it has returned.
-        QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { reject(); }, Qt::QueuedConnection);
         return;
     }
     QDialog::setVisible(visible);
@@ -174,8 +175,7 @@ bool CBaseDialog::InitSkin()
     const QString maskPath = folder + QString::fromStdString(skin_.MaskName());
     background_ = Loaded([&] { return SkinPictures::Load(backgroundPath, devicePixelRatioF()); });
     // The outline is in window coordinates: the mask at its natural size.
-    const QPixmap mask =
-        background_.isNull() ? QPixmap() : Loaded([&] { return SkinPictures::Load(maskPath, 1.0); });
+    const QPixmap mask = background_.isNull() ? QPixmap() : Loaded([&] { return SkinPictures::Load(maskPath, 1.0); });
     if (background_.isNull() || mask.isNull()) {
         background_ = QPixmap();
         static_cast<void>(RefusedForSkin());
@@ -227,9 +227,9 @@ CPngButton* CBaseDialog::AddSkinButton(const std::string& skinKey, const CPngBut
     auto* button = new CPngButton(this);
     button->setObjectName(QString::fromStdString(skinKey));
     static_cast<void>(SkinLayout::PlaceImageButton(*button, skin_, skin::SkinIni::ButtonInfo, skinKey, sources));
-    button->SetTextStyle(true, 9, QStringLiteral("DejaVu Sans"),
-                         {QColor(0xe8, 0xec, 0xf2), Qt::white, Qt::white, QColor(0x6a, 0x70, 0x7c),
-                          QColor(0x2f, 0xa8, 0xff)});
+    button->SetTextStyle(
+        true, 9, QStringLiteral("DejaVu Sans"),
+        {QColor(0xe8, 0xec, 0xf2), Qt::white, Qt::white, QColor(0x6a, 0x70, 0x7c), QColor(0x2f, 0xa8, 0xff)});
     return button;
 }
 
@@ -281,9 +281,8 @@ void CBaseDialog::KeepBackgroundOnlyUnder(const QRegion& region)
     pieces_.clear();
     kept_ = region & QRect(QPoint(0, 0), backgroundSize_);
     for (const QRect& rect : kept_) {
-        QPixmap piece = whole.copy(QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
-                                          rect.height() * ratio)
-                                       .toRect());
+        QPixmap piece = whole.copy(
+            QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio).toRect());
         piece.setDevicePixelRatio(ratio);
         pieces_.push_back({rect, std::move(piece)});
     }

@@ -187,8 +187,8 @@ TEST_F(KeyAssignmentSessionTest, ApplyWritesNothingOverAStoreReadAnewUnlessTold)
 
 TEST_F(KeyAssignmentSessionTest, TheRecordDelayOptionReadsAnythingButOneAsOffAndWritesItBack)
 {
-    for (const auto& [stored, on, after] : {std::tuple{"1", true, "1"}, {"0", false, "0"}, {"7", false, "0"},
-                                            {"=x", false, "0"}}) {
+    for (const auto& [stored, on, after] :
+         {std::tuple{"1", true, "1"}, {"0", false, "0"}, {"7", false, "0"}, {"=x", false, "0"}}) {
         ASSERT_TRUE(settings->SetProfileString(RecordDelaySetting, stored));
         Open(static_cast<uint16_t>(keys::KeyNumberOf(KeyA)));
         EXPECT_EQ(session->RecordDelay(), on) << stored;

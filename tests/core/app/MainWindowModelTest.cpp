@@ -37,7 +37,10 @@ public:
     void SetKeyboardPresent(bool present) override { Add(present ? "present" : "absent"); }
     void ShowNotice(const std::string& text, Notice kind) override
     {
-        Add(std::string(kind == Notice::Reading ? "reading: " : kind == Notice::ReadFailed ? "unreadable: " : "notice: ") + text);
+        Add(std::string(kind == Notice::Reading      ? "reading: "
+                        : kind == Notice::ReadFailed ? "unreadable: "
+                                                     : "notice: ") +
+            text);
     }
     void SetTrayTip(const std::string& tip) override { Add("tip: " + tip); }
     bool Notify(const std::string& text) override

@@ -47,7 +47,8 @@ TEST(ProfileManager, FileRowsCannotBeTickedAndNoTickActivatesNothing)
     EXPECT_EQ(plan.activate, std::nullopt);
     // Every row is kept by its path, and the count under PROFILE00.
     ASSERT_EQ(plan.settings.size(), 6u);
-    EXPECT_EQ(plan.settings[0], (std::pair<std::string, std::string>{"PROFILE01", "/home/u/.local/share/p/$Profile0.tvl"}));
+    EXPECT_EQ(plan.settings[0],
+              (std::pair<std::string, std::string>{"PROFILE01", "/home/u/.local/share/p/$Profile0.tvl"}));
     EXPECT_EQ(plan.settings[4], (std::pair<std::string, std::string>{"PROFILE05", "/home/u/racing.tvl"}));
     EXPECT_EQ(plan.settings[5], (std::pair<std::string, std::string>{"PROFILE00", "5"}));
 }

@@ -29,7 +29,15 @@ namespace {
 using test::ProgramRig;
 
 enum class Dialog { Key, Macro, Manager, Update, About };
-enum class Sequence { Arrival, LightingChangedOnKeyboard, BankSwitchOnKeyboard, Apply, RefusedApply, ChangedElsewhere, Unplug };
+enum class Sequence {
+    Arrival,
+    LightingChangedOnKeyboard,
+    BankSwitchOnKeyboard,
+    Apply,
+    RefusedApply,
+    ChangedElsewhere,
+    Unplug
+};
 
 const char* NameOf(Dialog d)
 {
@@ -39,8 +47,12 @@ const char* NameOf(Dialog d)
 
 const char* NameOf(Sequence s)
 {
-    constexpr std::array names = {"arrival",       "lighting changed on keyboard", "bank switch on keyboard",
-                                  "apply",         "refused apply",                "changed elsewhere",
+    constexpr std::array names = {"arrival",
+                                  "lighting changed on keyboard",
+                                  "bank switch on keyboard",
+                                  "apply",
+                                  "refused apply",
+                                  "changed elsewhere",
                                   "unplug"};
     return names[static_cast<size_t>(s)];
 }
@@ -182,21 +194,19 @@ TEST_P(DialogsDuringSequencesTest, TheProgramGoesOnAndTheKeyboardHoldsWhatTheSeq
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDialogDuringEverySequence, DialogsDuringSequencesTest,
-                         ::testing::Combine(::testing::Values(Dialog::Key, Dialog::Macro, Dialog::Manager,
-                                                              Dialog::Update, Dialog::About),
-                                            ::testing::Values(Sequence::Arrival, Sequence::LightingChangedOnKeyboard,
-                                                              Sequence::BankSwitchOnKeyboard, Sequence::Apply,
-                                                              Sequence::RefusedApply, Sequence::ChangedElsewhere,
-                                                              Sequence::Unplug)),
-                         [](const auto& row) {
-                             std::string name = std::string(NameOf(std::get<0>(row.param))) + "_during_" +
-                                                NameOf(std::get<1>(row.param));
-                             for (char& c : name)
-                                 if (c == ' ')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryDialogDuringEverySequence, DialogsDuringSequencesTest,
+    ::testing::Combine(::testing::Values(Dialog::Key, Dialog::Macro, Dialog::Manager, Dialog::Update, Dialog::About),
+                       ::testing::Values(Sequence::Arrival, Sequence::LightingChangedOnKeyboard,
+                                         Sequence::BankSwitchOnKeyboard, Sequence::Apply, Sequence::RefusedApply,
+                                         Sequence::ChangedElsewhere, Sequence::Unplug)),
+    [](const auto& row) {
+        std::string name = std::string(NameOf(std::get<0>(row.param))) + "_during_" + NameOf(std::get<1>(row.param));
+        for (char& c : name)
+            if (c == ' ')
+                c = '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace trevolin::gui

@@ -384,7 +384,8 @@ TEST_F(KeyAssignmentDialogTest, AKeyCellOpenedAndClosedKeepsItsKey)
     macro.name = u"clicks";
     const uint16_t leftButton = keyboard::IndexToScan(241);
     macro.events = {{20, leftButton, macros::MacroEvent::Press}, {0, leftButton, macros::MacroEvent::Release}};
-    ASSERT_TRUE(profiles::CommitMacroList(rig.program->Keyboard().Store(), std::vector<macros::Macro>{macro}).committed);
+    ASSERT_TRUE(
+        profiles::CommitMacroList(rig.program->Keyboard().Store(), std::vector<macros::Macro>{macro}).committed);
 
     Open(static_cast<uint16_t>(keys::KeyNumberOf(KeyCodeA)));
     dialog->Button("CONTROL_MACRO")->click();

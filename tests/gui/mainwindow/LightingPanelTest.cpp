@@ -124,13 +124,13 @@ TEST_F(LightingPanelTest, EachEffectShowsItsControlsAndTheViewHidesThem)
     EXPECT_EQ(Effects()->currentIndex(), shown);
     EXPECT_EQ(LightingWrites(rig.kb), 0);
     ChooseEffect(QStringLiteral("Preset color"));
-    const std::array effectControls = {lc::LightSlider, lc::SpeedSlider, lc::BLFXLStaPic, lc::BLFXRStaPic,
-                                       lc::HXysButton,  lc::HXsjsStaPic, lc::FYYSButton,  lc::FYSJSStaPic,
-                                       lc::HongPic,     lc::HuangPic,    lc::LvPic,       lc::LanPic,
+    const std::array effectControls = {lc::LightSlider, lc::SpeedSlider,  lc::BLFXLStaPic,  lc::BLFXRStaPic,
+                                       lc::HXysButton,  lc::HXsjsStaPic,  lc::FYYSButton,   lc::FYSJSStaPic,
+                                       lc::HongPic,     lc::HuangPic,     lc::LvPic,        lc::LanPic,
                                        lc::UmCombo,     lc::USERysButton, lc::USERjsButton, lc::USERgjStaPic1};
     for (const uint16_t id : effectControls) {
-        const bool expected = id == lc::LightSlider || id == lc::HongPic || id == lc::HuangPic || id == lc::LvPic ||
-                              id == lc::LanPic;
+        const bool expected =
+            id == lc::LightSlider || id == lc::HongPic || id == lc::HuangPic || id == lc::LvPic || id == lc::LanPic;
         EXPECT_EQ(Control(id)->isVisible(), expected) << id;
     }
     EXPECT_EQ(LightingByte(rig.kb, 0, lighting::LightingRecord::Effect), 17);
@@ -242,8 +242,8 @@ TEST_F(LightingPanelTest, AKeyClickedInPerKeyColoursIsPaintedOnTheKeyboardAndThe
     TurnViewOn();
     ChooseEffect(QStringLiteral("Per-key colors"));
     EXPECT_TRUE(Control(lc::UmCombo)->isVisible());
-    const lighting::RgbColor paint =
-        rig.program->Keyboard().Call([&] { return rig.program->Keyboard().Lighting().Editor().Settings().paintColour; });
+    const lighting::RgbColor paint = rig.program->Keyboard().Call(
+        [&] { return rig.program->Keyboard().Lighting().Editor().Settings().paintColour; });
     CPngButton* f1 = rig.Window().Button(lighting::preview::key::F1);
     ASSERT_NE(f1, nullptr);
     QTest::mouseClick(f1, Qt::LeftButton);

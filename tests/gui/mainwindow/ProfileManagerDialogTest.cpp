@@ -175,8 +175,7 @@ TEST_F(ProfileManagerDialogTest, ApplyTriesARefusedSwitchAgain)
     ASSERT_TRUE(test::WaitUntil(
         [&] { return !rig.program->Model().Busy() && rig.program->Keyboard().Session().ActiveProfileCache() == 2; },
         20000));
-    ASSERT_TRUE(
-        test::WaitUntil([&] { return manager->List()->topLevelItem(2)->checkState(0) == Qt::Checked; }));
+    ASSERT_TRUE(test::WaitUntil([&] { return manager->List()->topLevelItem(2)->checkState(0) == Qt::Checked; }));
     EXPECT_EQ(manager->List()->topLevelItem(0)->checkState(0), Qt::Unchecked);
     EXPECT_FALSE(manager->Modified());
     EXPECT_FALSE(manager->Button("CONTROL2_APPLY")->isEnabled());

@@ -66,10 +66,10 @@ TEST(SkinRefusalTest, ADialogWhosePictureCannotBeUsedStaysClosedAndNamesIt)
     const auto openManager = [](CTrevolinDlg& w) { emit w.ProfileManagerRequested(); };
     const auto openUpdate = [](CTrevolinDlg& w) { emit w.UpdateDialogRequested(); };
     const DialogCase cases[] = {
-        {"key_normal.jpg", keyDialog, openKey},           // a page picture, after the background
-        {"composite_back.jpg", keyDialog, openKey},       // the background
-        {"Profile_normal.jpg", manager, openManager},     // a button picture
-        {"profile_mask.png", manager, openManager},       // the outline
+        {"key_normal.jpg", keyDialog, openKey},        // a page picture, after the background
+        {"composite_back.jpg", keyDialog, openKey},    // the background
+        {"Profile_normal.jpg", manager, openManager},  // a button picture
+        {"profile_mask.png", manager, openManager},    // the outline
         {"update_normal.jpg", update, openUpdate},
     };
     for (const DialogCase& c : cases) {

@@ -45,8 +45,7 @@ protected:
 
     bool EventExists(int number) const
     {
-        const std::string owner =
-            platform::NamedEvents::OwnerFor(platform::RuntimeFolder::PathFor(dir.File("run")));
+        const std::string owner = platform::NamedEvents::OwnerFor(platform::RuntimeFolder::PathFor(dir.File("run")));
         const std::string name = platform::NamedEvents::NameOf(number, owner);
         sem_t* event = ::sem_open(name.c_str(), 0);
         if (event == SEM_FAILED)
