@@ -86,16 +86,6 @@ void CBaseDialog::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-int CBaseDialog::exec()
-{
-    // Nothing to wait for in a dialog that is not shown.
-    if (tellSkinProblem_ && !skinProblem_.isEmpty()) {
-        static_cast<void>(RefusedForSkin());
-        return QDialog::Rejected;
-    }
-    return QDialog::exec();
-}
-
 QRegion CBaseDialog::OutlineOf(const QImage& mask)
 {
     const QImage rgb = mask.convertToFormat(QImage::Format_RGB32);

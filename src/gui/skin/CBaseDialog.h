@@ -35,14 +35,13 @@ public:
     bool InitSkin();
 
     // For a dialog opened while the program runs: a skin picture it cannot
-    // use keeps it from opening (Show refuses, exec returns at once) and
+    // use keeps it from opening (Show refuses) and
     // `tell` names the file, once the event loop comes round; the program
     // goes on. Without this, the failure goes to SkinFailure's handler.
     using SkinProblemTeller = std::function<void(const QString& file)>;
     void RefuseToOpenOnSkinFailure(SkinProblemTeller tell);
     // A refusing dialog never shows itself, whoever asks.
     void setVisible(bool visible) override;
-    int exec() override;
 
     const skin::SkinIni& Skin() const { return skin_; }
     // The folder the skin's pictures are named relative to.

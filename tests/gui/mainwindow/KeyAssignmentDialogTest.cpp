@@ -84,6 +84,19 @@ protected:
         return {};
     }
 
+    // A's dialog on the macro page, a new macro recorded: B pressed at
+    // 100 ms and released at 150 ms.
+    void RecordPressAndReleaseOfB()
+    {
+        Open(static_cast<uint16_t>(keys::KeyNumberOf(KeyCodeA)));
+        dialog->Button("CONTROL_MACRO")->click();
+        dialog->Button("FUNC_MACRO_ADD")->click();
+        dialog->Button("FUNC_MACRO_RECORD")->click();
+        Recorded(QEvent::KeyPress, Qt::Key_B, NativeB, 100);
+        Recorded(QEvent::KeyRelease, Qt::Key_B, NativeB, 150);
+        dialog->Button("FUNC_MACRO_RECORD")->click();
+    }
+
     // The event list's cell, as shown.
     QString Cell(int row, int column) const
     {
@@ -173,13 +186,7 @@ TEST_F(KeyAssignmentDialogTest, RecordingTakesTheKeyEventsOwnTiming)
 // tens of milliseconds. Enter on the key cell opens the key list.
 TEST_F(KeyAssignmentDialogTest, EventCellsAreEditedInPlaceFromTheKeyboard)
 {
-    Open(static_cast<uint16_t>(keys::KeyNumberOf(KeyCodeA)));
-    dialog->Button("CONTROL_MACRO")->click();
-    dialog->Button("FUNC_MACRO_ADD")->click();
-    dialog->Button("FUNC_MACRO_RECORD")->click();
-    Recorded(QEvent::KeyPress, Qt::Key_B, NativeB, 100);
-    Recorded(QEvent::KeyRelease, Qt::Key_B, NativeB, 150);
-    dialog->Button("FUNC_MACRO_RECORD")->click();
+    RecordPressAndReleaseOfB();
     QTreeView* events = dialog->EventList();
     ASSERT_EQ(Rows(), 2);
 
@@ -338,13 +345,7 @@ TEST_F(KeyAssignmentDialogTest, EditingADelayWhileRecordingEndsTheRecordingFirst
 // used after.
 TEST_F(KeyAssignmentDialogTest, TheKeyboardLeavingUnderADelayMessageClosesTheDialogSafely)
 {
-    Open(static_cast<uint16_t>(keys::KeyNumberOf(KeyCodeA)));
-    dialog->Button("CONTROL_MACRO")->click();
-    dialog->Button("FUNC_MACRO_ADD")->click();
-    dialog->Button("FUNC_MACRO_RECORD")->click();
-    Recorded(QEvent::KeyPress, Qt::Key_B, NativeB, 100);
-    Recorded(QEvent::KeyRelease, Qt::Key_B, NativeB, 150);
-    dialog->Button("FUNC_MACRO_RECORD")->click();
+    RecordPressAndReleaseOfB();
     ASSERT_EQ(Rows(), 2);
 
     int messages = 0;
